@@ -1,0 +1,6 @@
+// Placeholder until defence declarations land.
+#include "exchange/defence.h"
+
+#include "setup/duel_state.h"
+
+void chooseDefence(Duel&, int) {}
