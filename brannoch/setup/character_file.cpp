@@ -1,1 +1,165 @@
-// placeholder
+// Loading and saving character files. A save goes to a temporary file first and
+// replaces the character file by renaming, so a failed save never loses a record.
+#include "setup/character_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "setup/duel_state.h"
+
+namespace {
+
+// The nine numbers in the order they stand in the file.
+constexpr int Fighter::*fileFields[] = {
+    &Fighter::combatPool, &Fighter::strength, &Fighter::toughness,
+    &Fighter::endurance,  &Fighter::health,   &Fighter::willpower,
+    &Fighter::reflex,     &Fighter::kills,    &Fighter::deaths,
+};
+
+constexpr int fileFieldCount = 9;
+
+bool isWhiteSpace(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// One "%d" read: white space, an optional sign and digits fitting 32 bits.
+bool readWholeNumber(std::FILE* file, int& number)
+{
+    int c = std::getc(file);
+    while (isWhiteSpace(c)) {
+        c = std::getc(file);
+    }
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = std::getc(file);
+    }
+    if (c < '0' || c > '9') {
+        return false;
+    }
+    std::int64_t magnitude = 0;
+    while (c >= '0' && c <= '9') {
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > std::int64_t{INT32_MAX} + 1) {
+            return false;
+        }
+        c = std::getc(file);
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > INT32_MAX) {
+        return false;
+    }
+    number = static_cast<int>(value);
+    return true;
+}
+
+bool writeAll(int descriptor, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// The mode a newly created file gets, or the mode of the file being replaced.
+mode_t modeFor(const std::string& fileName)
+{
+    struct stat existing {};
+    if (stat(fileName.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        return existing.st_mode & 07777;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool canNameFile(const std::string& name)
+{
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) {
+            return false;
+        }
+    }
+    return !name.empty();
+}
+
+LoadResult loadCharacter(Fighter& fighter)
+{
+    if (!canNameFile(fighter.name)) {
+        return LoadResult::missing;
+    }
+    // Non-blocking, so that a pipe or device under this name cannot hang the
+    // program; anything but a regular file is not a character file.
+    const int descriptor = open(fighter.fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return LoadResult::missing;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        for (const auto field : fileFields) {
+            fighter.*field = 0;
+        }
+        return LoadResult::damaged;
+    }
+    std::FILE* file = fdopen(descriptor, "r");
+    if (file == nullptr) {
+        close(descriptor);
+        return LoadResult::missing;
+    }
+    int numbers[fileFieldCount] = {};
+    bool complete = true;
+    for (int i = 0; i < fileFieldCount && complete; ++i) {
+        complete = readWholeNumber(file, numbers[i]);
+    }
+    std::fclose(file);
+    for (int i = 0; i < fileFieldCount; ++i) {
+        fighter.*fileFields[i] = complete ? numbers[i] : 0;
+    }
+    return complete ? LoadResult::loaded : LoadResult::damaged;
+}
+
+bool saveCharacter(const Fighter& fighter)
+{
+    if (!canNameFile(fighter.name)) {
+        return false;
+    }
+    const std::string& fileName = fighter.fileName;
+    std::string text;
+    for (const auto field : fileFields) {
+        text += std::to_string(fighter.*field);
+        text += ' ';
+    }
+
+    std::string temporary = "." + fileName + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        return false;
+    }
+    bool saved = fchmod(descriptor, modeFor(fileName)) == 0 && writeAll(descriptor, text) &&
+                 fsync(descriptor) == 0;
+    saved = close(descriptor) == 0 && saved;
+    saved = saved && std::rename(temporary.c_str(), fileName.c_str()) == 0;
+    if (!saved) {
+        unlink(temporary.c_str());
+    }
+    return saved;
+}

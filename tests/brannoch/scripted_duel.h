@@ -41,3 +41,16 @@ inline std::uint32_t stateBeforeDraw(int r)
 }
 
 inline void setNextDraw(Random& random, int r) { random.state = stateBeforeDraw(r); }
+
+// The first seed from which the random source's draws satisfy wanted(random), for
+// tests that need a short sequence of particular dice.
+template <typename Wanted>
+std::uint32_t findSeed(Wanted wanted)
+{
+    for (std::uint32_t seed = 0;; ++seed) {
+        Random random{seed};
+        if (wanted(random)) {
+            return seed;
+        }
+    }
+}

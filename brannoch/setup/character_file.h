@@ -1,0 +1,22 @@
+// Character files: nine whole numbers of a fighter in a text file named after it.
+#pragma once
+
+#include <string>
+
+struct Fighter;
+
+enum class LoadResult { loaded, missing, damaged };
+
+// Whether a character's name can name a file in the current directory: no
+// folder separators and no control characters.
+bool canNameFile(const std::string& name);
+
+// Reads the nine numbers from the fighter's fileName. A file that cannot be
+// opened (or a name that cannot name one) is missing; one whose numbers cannot
+// all be read is damaged, and then the nine fields are all 0.
+LoadResult loadCharacter(Fighter& fighter);
+
+// Writes the nine numbers to the fighter's fileName so that the file is replaced
+// only once they are all safely written; on any failure the old file stays as it
+// was and no temporary file is left.
+bool saveCharacter(const Fighter& fighter);

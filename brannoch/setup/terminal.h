@@ -1,0 +1,10 @@
+// The key pause on a real terminal: one key, unechoed, without Enter, and the
+// terminal always left as it was found.
+#pragma once
+
+// Waits for one key press on the terminal of standard input.
+void terminalKeyPause();
+
+// Makes Ctrl-C, SIGTERM, SIGHUP and job control put the terminal back before the
+// program stops. Call once at start, when standard input is a terminal.
+void restoreTerminalOnSignals();
