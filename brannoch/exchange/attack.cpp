@@ -1,8 +1,200 @@
-// Placeholder until attack declarations land.
+// The attack codes as the players see them, and the dialogues that choose, announce
+// and switch an attack.
 #include "exchange/attack.h"
 
+#include <span>
+
+#include "exchange/defence.h"
+#include "exchange/dice_commitment.h"
 #include "setup/duel_state.h"
 
-void declareAttack(Duel&, int, std::string_view) {}
-void describeAttack(Duel&, int) {}
-int chooseFeint(Duel&, int, int, int pool, const std::string&) { return pool; }
+namespace {
+
+struct AttackWords {
+    std::string_view menuLine; // the line of the target menu; none for codes 15 and 16
+    std::string_view kind;
+    std::string_view location;
+    int targetNumber;
+};
+
+// Indexed by attackCode; row 0 stands for every code outside 1..16, which has no words.
+constexpr AttackWords attackTable[] = {
+    {"", "", "", 0},
+    {"\n 1.Swing at lower legs", "slash at the ", "lower legs", 6},
+    {"\n 2.Swing at upper legs", "slash at the ", "upper legs", 6},
+    {"\n 3.Horizontal swing", "slash at the ", "midsection", 6},
+    {"\n 4.Downward diagonal swing", "slash at the ", "shoulder/neck", 6},
+    {"\n 5.Downward vertical swing", "slash at the ", "head", 6},
+    {"\n 6.Upward swing", "slash at the ", "pelvic region", 6},
+    {"\n 7.Swing at arms/hands", "slash at the ", "arms", 6},
+    {"\n 8.Thrust at lower legs", "thrust at the ", "lower legs", 7},
+    {"\n 9.Thrust at upper legs", "thrust at the ", "upper legs", 7},
+    {"\n10.Thrust at pelvic region", "thrust at the ", "pelvic region", 7},
+    {"\n11.Thrust at belly", "thrust at the ", "belly", 7},
+    {"\n12.Thrust at chest", "thrust at the ", "chest", 7},
+    {"\n13.Thrust at head", "thrust at the ", "head", 7},
+    {"\n14.Thrust at arms", "thrust at the ", "arms", 7},
+    {"", "beat the weapon", "", 6},
+    {"", "pommel strike at the head", "", 6},
+};
+
+constexpr std::span<const AttackWords> swings{attackTable + 1, 7};
+constexpr std::span<const AttackWords> thrusts{attackTable + 8, 7};
+constexpr std::span<const AttackWords> cutsAndThrusts{attackTable + 1, 14};
+
+const AttackWords* wordsFor(int attackCode)
+{
+    if (attackCode < 1 || attackCode > pommelStrike) {
+        return nullptr;
+    }
+    return &attackTable[attackCode];
+}
+
+void printTargetMenu(Console& console, std::span<const AttackWords> rows)
+{
+    for (const AttackWords& row : rows) {
+        console.print(row.menuLine);
+    }
+}
+
+// Prints the target lines and question until the answer is a code that accepts.
+template <typename Accepts>
+void askTarget(Console& console, std::string_view heading, std::span<const AttackWords> rows,
+               std::string_view question, int& target, Accepts accepts)
+{
+    for (;;) {
+        console.print(heading);
+        printTargetMenu(console, rows);
+        console.print(question);
+        const bool read = console.readNumber(target);
+        if (read && accepts(target)) {
+            return;
+        }
+    }
+}
+
+int askTechnique(Duel& duel, const Fighter& fighter, std::string_view optionTwoLine)
+{
+    Console& console = duel.console;
+    const bool beatAvailable = duel.state.beatAvailable == 1;
+    for (;;) {
+        console.print("\nwhat offensive technique does %s want to use?", fighter.name);
+        console.print("\n(extra cost is in the parentheses)\n");
+        console.print("\n1.Beat weapon (0)");
+        if (!beatAvailable) {
+            console.print("*not availiable this exchange");
+        }
+        console.print(optionTwoLine);
+        console.print("\n3.Evasive Attack (1)");
+        console.print("\n4.Half-sword (variable)***not added yet");
+        console.print("\n5.Stop Short (0)***not added yet");
+        console.print("\n?: ");
+        int technique = 0;
+        const bool read = console.readNumber(technique);
+        // An evasive attack costs a die: without one its evade question could
+        // accept no answer at all.
+        const bool accepted = (technique == 1 && beatAvailable) || technique == 2 ||
+                              (technique == 3 && fighter.availableDice >= 1);
+        if (read && accepted) {
+            return technique;
+        }
+    }
+}
+
+} // namespace
+
+void declareAttack(Duel& duel, int number, std::string_view optionTwoLine)
+{
+    Console& console = duel.console;
+    Fighter& fighter = duel.fighter(number);
+    const int technique = askTechnique(duel, fighter, optionTwoLine);
+    duel.state.beatAvailable = 0;
+
+    if (technique == 1) {
+        fighter.attackCode = beatWeapon;
+    } else if (technique == 2) {
+        askTarget(console, "", cutsAndThrusts, "\nwhich area(1-14)?: ", fighter.attackCode,
+                  [](int code) { return isSwing(code) || isThrust(code); });
+    } else {
+        --fighter.availableDice;
+        console.print("\n*1 dice spent to execute an evasive attack*\n");
+        askTarget(console, "", swings, "\nwhich area(1-7)?: ", fighter.attackCode, isSwing);
+        for (;;) {
+            console.print("\nhow many dice do you want to evade with (available %d)?: ",
+                          fighter.availableDice);
+            const bool read = console.readNumber(fighter.evadeDice);
+            if (read && withinPool(fighter.evadeDice, fighter.availableDice)) {
+                break;
+            }
+        }
+        fighter.availableDice -= fighter.evadeDice;
+    }
+}
+
+void describeAttack(Duel& duel, int number)
+{
+    Console& console = duel.console;
+    Fighter& fighter = duel.fighter(number);
+    console.print("\n%s will ", fighter.name);
+    if (const AttackWords* words = wordsFor(fighter.attackCode)) {
+        console.print(words->kind);
+        fighter.targetNumber = words->targetNumber;
+        console.print(words->location);
+    }
+    console.print(" of %s", duel.opponent(number).name);
+}
+
+int chooseFeint(Duel& duel, int number, int attackCode, int pool, const std::string& name)
+{
+    if (!isSwing(attackCode) || pool < 3) {
+        return pool;
+    }
+    Console& console = duel.console;
+    // A thrust can only slip past a parry.
+    const bool againstParry = duel.state.defenseTechnique == parryTechnique;
+    console.print("\n*%s can choose to delcare a feint!*\n", name);
+    int feint = 0;
+    for (;;) {
+        console.print("\nis %s\n1.Not feinting", name);
+        console.print(againstParry ? "\n2.Executing a feint-and-cut\n3.Executing a feint-and thrust"
+                                   : "\n2.Executing a feint-and-cut");
+        console.print("\n?: ");
+        const bool read = console.readNumber(feint);
+        if (read && (feint == 1 || feint == 2 || (feint == 3 && againstParry))) {
+            break;
+        }
+    }
+    if (feint == 1) {
+        return pool;
+    }
+
+    int newTarget = 0;
+    --pool;
+    if (feint == 2) {
+        console.print("\n*1 dice spent to execute a feint-and-cut*\n");
+        askTarget(console, "\nWhere is the new attack going?", swings, "\n?: ", newTarget,
+                  [attackCode](int code) { return isSwing(code) && code != attackCode; });
+    } else {
+        console.print("\n*1 dice spent to execute a feint-and-thrust*\n");
+        askTarget(console, "\nWhere is the new attack going?", thrusts, "\n?: ", newTarget,
+                  isThrust);
+    }
+
+    // Every extra die in the attack costs one more die lost.
+    int extra = 0;
+    for (;;) {
+        console.print("\nhow many additional dice do you wish to roll? (%d availiable)\n?: ",
+                      pool / 2);
+        const bool read = console.readNumber(extra);
+        if (read && extra >= 1 && extra <= pool / 2) {
+            break;
+        }
+    }
+    pool -= 2 * extra;
+    console.print("\n*%d dice spent to add %d dice*\n", extra, extra);
+
+    Fighter& attacker = duel.fighter(number);
+    attacker.attackCode = newTarget;
+    attacker.committedDice += extra;
+    return pool;
+}

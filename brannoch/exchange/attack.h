@@ -12,8 +12,14 @@ struct Duel;
 inline constexpr int beatWeapon = 15;
 inline constexpr int pommelStrike = 16;
 
-constexpr bool isSwing(int attackCode) { return attackCode >= 1 && attackCode <= 7; }
-constexpr bool isThrust(int attackCode) { return attackCode >= 8 && attackCode <= 14; }
+constexpr bool isSwing(int attackCode)
+{
+    return attackCode >= 1 && attackCode <= 7;
+}
+constexpr bool isThrust(int attackCode)
+{
+    return attackCode >= 8 && attackCode <= 14;
+}
 
 // The two forms of the menu's second line: the first declaration of an exchange
 // by fighter 1 has a blank before the parenthesis, every other one has none.

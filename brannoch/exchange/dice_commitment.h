@@ -7,7 +7,10 @@ struct Duel;
 
 // A commitment lies between 0 and the pool; a pool below 0 (a stance modifier can
 // leave one) still accepts 0, so the prompt always has an answer.
-constexpr bool withinPool(int dice, int pool) { return dice >= 0 && dice <= (pool < 0 ? 0 : pool); }
+constexpr bool withinPool(int dice, int pool)
+{
+    return dice >= 0 && dice <= (pool < 0 ? 0 : pool);
+}
 
 // Prints prompt with the fighter's name and availableDice and reads committedDice
 // until the answer lies within the pool; the pool itself is left to the caller.

@@ -3,4 +3,5 @@
 
 struct Duel;
 
+// The course of an exchange in which both fighters are red; nobody defends.
 void runStrikes(Duel& duel);
