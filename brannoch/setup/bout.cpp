@@ -79,8 +79,8 @@ void checkBloodLoss(Duel& duel, int number)
 // A stance modifier still waiting to add dice at the next exchange.
 bool stanceWillAddDice(const Fighter& fighter)
 {
-    const bool adds = (fighter.stance == 1 && fighter.red == 0) ||
-                      (fighter.stance == 3 && fighter.red == 1);
+    const bool adds =
+        (fighter.stance == 1 && fighter.red == 0) || (fighter.stance == 3 && fighter.red == 1);
     return adds && fighter.targetNumber != 4;
 }
 
@@ -112,7 +112,7 @@ void refreshPools(Duel& duel)
     duel.console.print("\n*pools refresh*");
 }
 
-}  // namespace
+} // namespace
 
 void runBout(Duel& duel)
 {
@@ -125,8 +125,7 @@ void runBout(Duel& duel)
         console.print(continueLine);
         console.pauseForKey();
         if (first.red != 0 || second.red != 0 || first.stance != 2 || second.stance != 2) {
-            askStance(duel, 1,
-                      "\nis %s in a Defensive(1), Neutral(2) or Offensive(3) stance? : ");
+            askStance(duel, 1, "\nis %s in a Defensive(1), Neutral(2) or Offensive(3) stance? : ");
             askStance(duel, 2, "is %s in a Defensive(1), Neutral(2) or Offensive(3) stance? : ");
         } else {
             state.beatAvailable = 0;

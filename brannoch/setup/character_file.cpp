@@ -88,7 +88,7 @@ mode_t modeFor(const std::string& fileName)
     return 0666 & ~mask;
 }
 
-}  // namespace
+} // namespace
 
 bool canNameFile(const std::string& name)
 {

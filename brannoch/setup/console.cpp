@@ -14,9 +14,15 @@ bool isWhiteSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuationByte(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
 
 // Cuts a name to maxNameBytes, backing off to the start of a UTF-8 character that
 // the cut would split.
@@ -27,7 +33,8 @@ void cutName(std::string& name)
     }
     std::size_t end = maxNameBytes;
     std::size_t back = end;
-    while (back > 0 && end - back < 3 && isContinuationByte(static_cast<unsigned char>(name[back]))) {
+    while (back > 0 && end - back < 3 &&
+           isContinuationByte(static_cast<unsigned char>(name[back]))) {
         --back;
     }
     if (back != end && static_cast<unsigned char>(name[back]) >= 0xC0) {
@@ -36,7 +43,7 @@ void cutName(std::string& name)
     name.resize(end);
 }
 
-}  // namespace
+} // namespace
 
 Console::Console(std::istream& in, std::ostream& out, KeyPause keyPause, bool utf8)
     : in_(in), out_(out), keyPause_(keyPause), utf8_(utf8)
@@ -61,9 +68,15 @@ void Console::write(std::string_view format, std::initializer_list<std::string> 
     out_ << text;
 }
 
-int Console::peek() { return in_.peek(); }
+int Console::peek()
+{
+    return in_.peek();
+}
 
-int Console::get() { return in_.get(); }
+int Console::get()
+{
+    return in_.get();
+}
 
 int Console::skipWhiteSpace()
 {

@@ -16,7 +16,7 @@ struct InputEnded {};
 inline constexpr std::size_t maxNameBytes = 95;
 
 class Console {
-public:
+  public:
     using KeyPause = void (*)();
 
     // keyPause waits for one key; without one the pause returns at once, as it
@@ -26,8 +26,7 @@ public:
 
     // A message with "%s" and "%d" filled in order by the arguments; a name is
     // always printed as the text it is, never taken as a format.
-    template <typename... Args>
-    void print(std::string_view format, const Args&... args)
+    template <typename... Args> void print(std::string_view format, const Args&... args)
     {
         write(format, {toText(args)...});
     }
@@ -54,7 +53,7 @@ public:
     // The one-half sign in the terminal's character set.
     std::string_view oneHalf() const { return utf8_ ? "\xC2\xBD" : "\xBD"; }
 
-private:
+  private:
     static std::string toText(int number) { return std::to_string(number); }
     static std::string toText(std::string_view text) { return std::string(text); }
 

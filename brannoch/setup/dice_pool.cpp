@@ -19,7 +19,7 @@ int rollOpenEndedDie(Random& random)
     }
 }
 
-}  // namespace
+} // namespace
 
 int rollDicePool(Duel& duel, int count, int targetNumber)
 {

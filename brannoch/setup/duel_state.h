@@ -32,8 +32,8 @@ struct Fighter {
     int savedReflex = 0;
 
     // Per-bout fields; most carry their last values into the next bout.
-    int stance = 0;  // 0 undeclared, 1 Defensive, 2 Neutral, 3 Offensive
-    int red = 0;     // 1 threw the red die: this fighter attacks
+    int stance = 0; // 0 undeclared, 1 Defensive, 2 Neutral, 3 Offensive
+    int red = 0;    // 1 threw the red die: this fighter attacks
     int availableDice = 0;
     int pain = 0;
     int shock = 0;
@@ -45,7 +45,7 @@ struct Fighter {
     int committedDice = 0;
     int successes = 0;
     int strikeOrder = 0;
-    int armor = 0;  // nobody wears armour; it stays 0
+    int armor = 0; // nobody wears armour; it stays 0
 };
 
 struct DuelState {
@@ -53,10 +53,10 @@ struct DuelState {
 
     int exchangeIndex = 0;
     int boutOver = 0;
-    int counterInitiative = 0;  // 0, or the fighter that has just won a counter
+    int counterInitiative = 0; // 0, or the fighter that has just won a counter
     int defenseTechnique = 0;
     int beatAvailable = 0;
-    int netSuccesses = 0;  // fighter 1's successes minus fighter 2's
+    int netSuccesses = 0; // fighter 1's successes minus fighter 2's
     char answer = 0;
 
     // Scratch of the wound in hand; never cleared, so a row that sets no value

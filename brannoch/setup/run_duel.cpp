@@ -31,8 +31,7 @@ void load(Duel& duel, int number)
 }
 
 // The last two lines of the second save end the dialogue's paragraph.
-constexpr std::string_view savedLine[] = {"\nsuccessfully saved %s",
-                                          "\nsuccessfully saved %s\n\n"};
+constexpr std::string_view savedLine[] = {"\nsuccessfully saved %s", "\nsuccessfully saved %s\n\n"};
 constexpr std::string_view notSavedLine[] = {"\ncould not save %s", "\ncould not save %s\n\n"};
 
 void save(Duel& duel, int number)
@@ -129,9 +128,12 @@ void restoreAfterBout(Fighter& f)
     f.reflex = f.savedReflex;
 }
 
-bool isYes(char answer) { return answer == 'y' || answer == 'Y'; }
+bool isYes(char answer)
+{
+    return answer == 'y' || answer == 'Y';
+}
 
-}  // namespace
+} // namespace
 
 void runDuel(Duel& duel, std::uint32_t seed)
 {

@@ -74,7 +74,7 @@ void swallowRestOfKey()
     }
 }
 
-}  // namespace
+} // namespace
 
 void terminalKeyPause()
 {

@@ -9,7 +9,8 @@
 #include "setup/duel_state.h"
 
 struct ScriptedDuel {
-    explicit ScriptedDuel(const std::string& answers = "", std::uint32_t seed = 1, bool utf8 = false)
+    explicit ScriptedDuel(const std::string& answers = "", std::uint32_t seed = 1,
+                          bool utf8 = false)
         : in(answers), console(in, out, nullptr, utf8), duel{console, Random{seed}, DuelState{}}
     {
     }
@@ -31,7 +32,7 @@ inline std::uint32_t stateBeforeDraw(int r)
     constexpr std::uint32_t inverse = [] {
         std::uint32_t x = 1;
         for (int i = 0; i < 5; ++i) {
-            x *= 2u - 214013u * x;  // Newton's step doubles the correct low bits
+            x *= 2u - 214013u * x; // Newton's step doubles the correct low bits
         }
         return x;
     }();
@@ -40,12 +41,14 @@ inline std::uint32_t stateBeforeDraw(int r)
     return (next - 2531011u) * inverse;
 }
 
-inline void setNextDraw(Random& random, int r) { random.state = stateBeforeDraw(r); }
+inline void setNextDraw(Random& random, int r)
+{
+    random.state = stateBeforeDraw(r);
+}
 
 // The first seed from which the random source's draws satisfy wanted(random), for
 // tests that need a short sequence of particular dice.
-template <typename Wanted>
-std::uint32_t findSeed(Wanted wanted)
+template <typename Wanted> std::uint32_t findSeed(Wanted wanted)
 {
     for (std::uint32_t seed = 0;; ++seed) {
         Random random{seed};

@@ -1,0 +1,196 @@
+// Character files: nine numbers that must load back as they were saved, damaged
+// files that are told apart from good ones, and saves that never lose a record.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "setup/character_file.h"
+#include "setup/duel_state.h"
+#include "working_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+Fighter named(const std::string& name)
+{
+    Fighter fighter;
+    fighter.name = name;
+    fighter.fileName = name + ".brn";
+    return fighter;
+}
+
+// Only the character file itself may be left in the folder.
+std::size_t filesIn(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+using CharacterFile = InWorkingFolder;
+
+TEST_F(CharacterFile, SaveWritesNineNumbersEachFollowedByABlank)
+{
+    Fighter ann = named("Ann");
+    ann.combatPool = 12;
+    ann.strength = 5;
+    ann.toughness = 4;
+    ann.endurance = 6;
+    ann.health = 5;
+    ann.willpower = 4;
+    ann.reflex = 5;
+    ann.kills = 3;
+    ann.deaths = -1;
+    ann.pain = 8; // not stored
+    ASSERT_TRUE(saveCharacter(ann));
+    EXPECT_EQ(contents("Ann.brn"), "12 5 4 6 5 4 5 3 -1 ");
+    EXPECT_EQ(filesIn("."), 1u);
+
+    Fighter loaded = named("Ann");
+    EXPECT_EQ(loadCharacter(loaded), LoadResult::loaded);
+    EXPECT_EQ(loaded.combatPool, 12);
+    EXPECT_EQ(loaded.toughness, 4);
+    EXPECT_EQ(loaded.deaths, -1);
+    EXPECT_EQ(loaded.pain, 0);
+}
+
+struct LoadCase {
+    std::string name;
+    std::string text;
+    LoadResult result;
+    int combatPool;
+    int deaths;
+};
+
+class LoadingFiles : public InWorkingFolder, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadingFiles, TellsGoodFilesFromDamagedOnes)
+{
+    const LoadCase& c = GetParam();
+    writeFile("Ann.brn", c.text);
+    Fighter ann = named("Ann");
+    ann.combatPool = 99;
+    ann.deaths = 99;
+    EXPECT_EQ(loadCharacter(ann), c.result);
+    EXPECT_EQ(ann.combatPool, c.combatPool);
+    EXPECT_EQ(ann.deaths, c.deaths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadingFiles,
+    ::testing::Values(LoadCase{"Plain", "12 5 4 6 5 4 5 3 1 ", LoadResult::loaded, 12, 1},
+                      LoadCase{"AnyWhiteSpace", "\n 7\t5\n4 6 5 4 5 +3 -2", LoadResult::loaded, 7,
+                               -2},
+                      LoadCase{"RestIgnored", "7 5 4 6 5 4 5 3 1xyz 5 5", LoadResult::loaded, 7, 1},
+                      LoadCase{"Empty", "", LoadResult::damaged, 0, 0},
+                      LoadCase{"Short", "7 5 4", LoadResult::damaged, 0, 0},
+                      LoadCase{"Word", "7 5 four 6 5 4 5 3 1", LoadResult::damaged, 0, 0},
+                      LoadCase{"LoneSign", "7 5 4 6 - 4 5 3 1", LoadResult::damaged, 0, 0},
+                      LoadCase{"TooLarge", "7 5 4 6 5 4 5 3 2147483648", LoadResult::damaged, 0, 0},
+                      LoadCase{"Smallest", "7 5 4 6 5 4 5 3 -2147483648", LoadResult::loaded, 7,
+                               -2147483647 - 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CharacterFile, MissingFileLeavesTheFighterAlone)
+{
+    Fighter ann = named("Ann");
+    ann.reflex = 4;
+    EXPECT_EQ(loadCharacter(ann), LoadResult::missing);
+    EXPECT_EQ(ann.reflex, 4);
+}
+
+TEST_F(CharacterFile, SomethingOtherThanAFileIsDamagedAndNeverWaitedOn)
+{
+    fs::create_directory("Dir.brn");
+    ASSERT_EQ(mkfifo("Pipe.brn", 0600), 0);
+    for (const char* name : {"Dir", "Pipe"}) {
+        Fighter fighter = named(name);
+        fighter.combatPool = 9;
+        EXPECT_EQ(loadCharacter(fighter), LoadResult::damaged) << name;
+        EXPECT_EQ(fighter.combatPool, 0);
+    }
+}
+
+TEST_F(CharacterFile, NamesThatLeaveTheFolderOpenAndWriteNothing)
+{
+    fs::create_directory("sub");
+    writeFile("sub/x.brn", "7 5 4 6 5 4 5 3 1 ");
+    for (const std::string& name : {std::string("sub/x"), std::string("..\\x"),
+                                    std::string("a\x01"
+                                                "b"),
+                                    std::string("a\x7F")}) {
+        EXPECT_FALSE(canNameFile(name));
+        Fighter fighter = named(name);
+        EXPECT_EQ(loadCharacter(fighter), LoadResult::missing);
+        EXPECT_FALSE(saveCharacter(fighter));
+    }
+    EXPECT_EQ(contents("sub/x.brn"), "7 5 4 6 5 4 5 3 1 ");
+    EXPECT_EQ(filesIn("."), 1u);
+    EXPECT_TRUE(canNameFile("Ann-\xC3\xA9.%s"));
+}
+
+TEST_F(CharacterFile, SaveReplacesAnOldFileAndKeepsItsPermissions)
+{
+    writeFile("Ann.brn", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 ");
+    chmod("Ann.brn", 0640);
+    Fighter ann = named("Ann");
+    ann.combatPool = 4;
+    ASSERT_TRUE(saveCharacter(ann));
+    EXPECT_EQ(contents("Ann.brn"), "4 0 0 0 0 0 0 0 0 ");
+    EXPECT_EQ(fs::status("Ann.brn").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(CharacterFile, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
+{
+    writeFile("Ann.brn", "12 5 4 6 5 4 5 3 1 ");
+    Fighter ann = named("Ann");
+    ann.combatPool = 123456789;
+
+    // Files may grow to a few bytes only, so the write fails half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool result = saveCharacter(ann);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(contents("Ann.brn"), "12 5 4 6 5 4 5 3 1 ");
+    EXPECT_EQ(filesIn("."), 1u);
+}
+
+TEST_F(CharacterFile, SaveOverAFolderFailsAndLeavesIt)
+{
+    fs::create_directory("Ann.brn");
+    writeFile("Ann.brn/keep", "x");
+    EXPECT_FALSE(saveCharacter(named("Ann")));
+    EXPECT_TRUE(fs::is_directory("Ann.brn"));
+    EXPECT_EQ(filesIn("."), 1u);
+}
+
+} // namespace
