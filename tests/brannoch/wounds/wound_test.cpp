@@ -2,6 +2,7 @@
 // on the victim, the end of the bout with its kills and deaths, and the rows that do
 // more than print a text (sub-roll, finger count, pommel strike, miss, body thrust).
 #include <climits>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -65,6 +66,11 @@ struct NoHit {
     int level;
     int attacker;
 };
+
+void PrintTo(const NoHit& h, std::ostream* os)
+{
+    *os << "code " << h.code << " level " << h.level << " attacker " << h.attacker;
+}
 
 class HitBelowOneSuccess : public ::testing::TestWithParam<NoHit> {};
 
@@ -156,6 +162,11 @@ struct RowlessHit {
     int woundLevel;
     std::string afterWoundLine;
 };
+
+void PrintTo(const RowlessHit& h, std::ostream* os)
+{
+    *os << "code " << h.code << " area " << h.area << " level " << h.woundLevel;
+}
 
 class HitWithoutRow : public ::testing::TestWithParam<RowlessHit> {
   protected:
@@ -331,6 +342,11 @@ struct SubRoll {
     std::string text;
 };
 
+void PrintTo(const SubRoll& r, std::ostream* os)
+{
+    *os << "s " << r.s;
+}
+
 class FaceSubRoll : public ::testing::TestWithParam<std::tuple<int, SubRoll>> {};
 
 TEST_P(FaceSubRoll, PrintsTheLossOnTheLineAfterTheWoundAndAlwaysAppliesTheSameValues)
@@ -451,6 +467,11 @@ struct PommelTarget {
     int area;
     std::string line;
 };
+
+void PrintTo(const PommelTarget& t, std::ostream* os)
+{
+    *os << "area " << t.area;
+}
 
 class PommelWithoutRow : public ::testing::TestWithParam<PommelTarget> {};
 
