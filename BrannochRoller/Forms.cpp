@@ -1,0 +1,96 @@
+// The window registry: creation on demand, showing, closing and forgetting closed windows.
+#include "Forms.h"
+
+#include "FrmMain.h"
+#include "frmAbout.h"
+#include "frmDice.h"
+#include "frmOther.h"
+
+Forms& Forms::instance()
+{
+    static Forms forms;
+    return forms;
+}
+
+template <> QPointer<FrmMain>& Forms::pointer<FrmMain>()
+{
+    return m_frmMain;
+}
+template <> QPointer<frmDice>& Forms::pointer<frmDice>()
+{
+    return m_frmDice;
+}
+template <> QPointer<frmOther>& Forms::pointer<frmOther>()
+{
+    return m_frmOther;
+}
+template <> QPointer<frmAbout>& Forms::pointer<frmAbout>()
+{
+    return m_frmAbout;
+}
+
+template <class Window> Window& Forms::get()
+{
+    QPointer<Window>& window = instance().pointer<Window>();
+    if (!window) {
+        window = new Window;
+    }
+    return *window;
+}
+
+template <class Window> bool Forms::isOpen()
+{
+    return !instance().pointer<Window>().isNull();
+}
+
+template <class Window> void Forms::show()
+{
+    Window& window = get<Window>();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+template <class Window> void Forms::close()
+{
+    // A copy: the window's close handling clears the registry's own pointer.
+    const QPointer<Window> window = instance().pointer<Window>();
+    if (window) {
+        window->close();
+    }
+}
+
+bool Forms::anyOpen()
+{
+    return isOpen<FrmMain>() || isOpen<frmDice>() || isOpen<frmOther>() || isOpen<frmAbout>();
+}
+
+bool Forms::forget(QWidget* window)
+{
+    bool known = false;
+    auto clear = [&](auto& pointer) {
+        if (pointer && pointer.data() == window) {
+            pointer.clear();
+            known = true;
+        }
+    };
+    clear(m_frmMain);
+    clear(m_frmDice);
+    clear(m_frmOther);
+    clear(m_frmAbout);
+    if (known && !anyOpen()) {
+        emit allClosed();
+    }
+    return known;
+}
+
+#define FORMS_INSTANTIATE(Window)                                                                  \
+    template Window& Forms::get<Window>();                                                         \
+    template bool Forms::isOpen<Window>();                                                         \
+    template void Forms::show<Window>();                                                           \
+    template void Forms::close<Window>();
+
+FORMS_INSTANTIATE(FrmMain)
+FORMS_INSTANTIATE(frmDice)
+FORMS_INSTANTIATE(frmOther)
+FORMS_INSTANTIATE(frmAbout)

@@ -1,0 +1,297 @@
+// Module1's logic that needs no window: number reading and rounding, die values, the
+// chance of success and its verdict, and the messages for bad input.
+#include "Module1.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace Module1 {
+
+Integer Sides = 0;
+Integer TN = 0;
+Integer Dices = 0;
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string boxName(Box box)
+{
+    switch (box) {
+    case Box::NumberOfDice:
+        return "\"Number of Dice\"";
+    case Box::TargetNumber:
+        return "\"Target Number\"";
+    case Box::HowManySides:
+        return "\"How Many Sides?\"";
+    }
+    return {};
+}
+
+std::string outOfRangeMessage(Box box)
+{
+    return "The " + boxName(box) + " box needs a number from -32768 to 32767.";
+}
+
+// Reads and rounds one box, leaving a message in problem when it cannot.
+std::optional<Integer> readInteger(std::string_view text, Box box, std::string& problem)
+{
+    const std::optional<double> number = readNumber(text);
+    if (!number) {
+        problem = notANumberMessage(box);
+        return std::nullopt;
+    }
+    const std::optional<Integer> value = toInteger(*number);
+    if (!value) {
+        problem = outOfRangeMessage(box);
+    }
+    return value;
+}
+
+// Other takes its sides from the "How Many Sides?" box; every other type has fixed sides.
+std::optional<Integer> sidesFor(DieType type, std::string_view otherText, std::string& problem)
+{
+    if (type != DieType::Other) {
+        return fixedSides(type);
+    }
+    return readInteger(otherText, Box::HowManySides, problem);
+}
+
+} // namespace
+
+std::optional<double> readNumber(std::string_view text)
+{
+    text = trimmed(text);
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const std::size_t mantissaStart = pos;
+    std::size_t digits = 0;
+    while (pos < text.size() && isDigit(text[pos])) {
+        ++pos;
+        ++digits;
+    }
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && isDigit(text[pos])) {
+            ++pos;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    bool exponentNegative = false;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+            exponentNegative = text[pos] == '-';
+            ++pos;
+        }
+        const std::size_t exponentStart = pos;
+        while (pos < text.size() && isDigit(text[pos])) {
+            ++pos;
+        }
+        if (pos == exponentStart) {
+            return std::nullopt;
+        }
+    }
+    if (pos != text.size()) {
+        return std::nullopt;
+    }
+
+    // from_chars ignores the locale, which the windowing toolkit sets from the environment.
+    double value = 0.0;
+    const char* first = text.data() + mantissaStart;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) {
+        // Only the exponent can take a number with a non-zero digit out of range.
+        value = exponentNegative ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (error != std::errc() || end != last) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+double roundHalfEven(double x)
+{
+    if (std::fabs(x - std::trunc(x)) == 0.5) {
+        return 2.0 * std::round(x / 2.0);
+    }
+    return std::round(x);
+}
+
+std::optional<Integer> toInteger(double x)
+{
+    if (!std::isfinite(x)) {
+        return std::nullopt;
+    }
+    const double rounded = roundHalfEven(x);
+    if (rounded < std::numeric_limits<Integer>::min() ||
+        rounded > std::numeric_limits<Integer>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<Integer>(rounded);
+}
+
+Integer fixedSides(DieType type)
+{
+    switch (type) {
+    case DieType::d4:
+        return 4;
+    case DieType::d6:
+        return 6;
+    case DieType::d8:
+        return 8;
+    case DieType::d10:
+        return 10;
+    case DieType::d12:
+        return 12;
+    case DieType::d20:
+        return 20;
+    case DieType::d30:
+        return 30;
+    case DieType::d100:
+        return 100;
+    case DieType::Other:
+        break;
+    }
+    return 0;
+}
+
+int dieValue(double r, int sides)
+{
+    return static_cast<int>(std::floor(r * sides)) + 1;
+}
+
+std::mt19937_64 clockSeededGenerator()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
+    return std::mt19937_64(seed);
+}
+
+double drawUniform(std::mt19937_64& generator)
+{
+    // The top 53 bits make a double that is never 1, unlike some library distributions.
+    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+}
+
+std::string notANumberMessage(Box box)
+{
+    return "The " + boxName(box) + " box needs a number.";
+}
+
+RollCheck planRoll(DieType type, std::string_view otherText, std::string_view dicesText)
+{
+    RollCheck check;
+    // The Other box is read on every roll, so its text matters even for a d10.
+    const std::optional<Integer> other = readInteger(otherText, Box::HowManySides, check.problem);
+    if (!other) {
+        return check;
+    }
+    const Integer sides = type == DieType::Other ? *other : fixedSides(type);
+
+    const std::optional<double> count = readNumber(dicesText);
+    if (!count) {
+        check.problem = notANumberMessage(Box::NumberOfDice);
+        return check;
+    }
+    const std::optional<Integer> last = toInteger(*count - 1.0);
+    if (!last) {
+        check.problem = "The " + boxName(Box::NumberOfDice) +
+                        " box needs a number from -32767 to " + std::to_string(MaxDice) + ".";
+        return check;
+    }
+    check.plan = RollPlan{sides, *last};
+    return check;
+}
+
+RiskCheck assessRisk(DieType type, std::string_view tnText, std::string_view dicesText,
+                     std::string_view otherText)
+{
+    RiskCheck check;
+    const std::optional<Integer> target = readInteger(tnText, Box::TargetNumber, check.problem);
+    if (!target) {
+        return check;
+    }
+    const std::optional<Integer> dices = readInteger(dicesText, Box::NumberOfDice, check.problem);
+    if (!dices) {
+        return check;
+    }
+    const std::optional<Integer> sides = sidesFor(type, otherText, check.problem);
+    if (!sides) {
+        return check;
+    }
+    if (*sides == 0) {
+        check.problem =
+            "The " + boxName(Box::HowManySides) + " box needs a number of sides other than 0.";
+        return check;
+    }
+
+    const int replaced = *sides + 1 - *target;
+    if (replaced > std::numeric_limits<Integer>::max()) {
+        check.problem = "The " + boxName(Box::TargetNumber) + " box needs a larger number.";
+        return check;
+    }
+    if (replaced < std::numeric_limits<Integer>::min()) {
+        check.problem = "The " + boxName(Box::TargetNumber) + " box needs a smaller number.";
+        return check;
+    }
+
+    // The product is exact in 64 bits and below 2^53, so the double division sees it whole.
+    const std::int64_t product = std::int64_t{replaced} * *dices * 100;
+    const std::optional<Integer> chance = toInteger(static_cast<double>(product) / *sides);
+    if (!chance) {
+        check.problem = "The " + boxName(Box::NumberOfDice) + " box needs " +
+                        (*dices > 0 ? "fewer dice" : "a number closer to 0") +
+                        ", as the chance is too large to show.";
+        return check;
+    }
+
+    check.sides = *sides;
+    check.tn = static_cast<Integer>(replaced);
+    check.dices = *dices;
+    check.chance = *chance > 0 ? *chance : Integer{0};
+    return check;
+}
+
+std::string_view verdictFor(Integer chance)
+{
+    std::string_view caption;
+    for (const Verdict& verdict : Verdicts) {
+        if (chance >= verdict.threshold) {
+            caption = verdict.caption;
+        }
+    }
+    return caption;
+}
+
+} // namespace Module1

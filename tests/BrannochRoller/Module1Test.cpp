@@ -1,0 +1,394 @@
+// Module1's window-free logic: reading and rounding box values, die values, the plan of a
+// roll, the chance of success with its verdict, and the messages for bad input.
+#include "Module1.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+using Module1::DieType;
+using Module1::Integer;
+
+// ---- Reading numbers ----
+
+struct ReadCase {
+    std::string text;
+    std::optional<double> number;
+};
+
+class ReadNumber : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadNumber, AcceptsSignedDecimalsWithExponentAndNothingElse)
+{
+    const ReadCase& c = GetParam();
+    const std::optional<double> read = Module1::readNumber(c.text);
+    ASSERT_EQ(read.has_value(), c.number.has_value()) << '"' << c.text << '"';
+    if (c.number) {
+        EXPECT_DOUBLE_EQ(*read, *c.number) << '"' << c.text << '"';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadNumber,
+    testing::Values(
+        ReadCase{"1", 1.0}, ReadCase{"24", 24.0}, ReadCase{" 7 ", 7.0}, ReadCase{"\t25\n", 25.0},
+        ReadCase{"+3", 3.0}, ReadCase{"-6", -6.0}, ReadCase{"2.5", 2.5}, ReadCase{".5", 0.5},
+        ReadCase{"5.", 5.0}, ReadCase{"-0.5", -0.5}, ReadCase{"1e3", 1000.0},
+        ReadCase{"25E-1", 2.5}, ReadCase{"2.42e+1", 24.2}, ReadCase{"007", 7.0},
+        ReadCase{"1e999", INFINITY}, ReadCase{"1e-999", 0.0}, ReadCase{"", std::nullopt},
+        ReadCase{"   ", std::nullopt}, ReadCase{"abc", std::nullopt}, ReadCase{"1,5", std::nullopt},
+        ReadCase{"1 2", std::nullopt}, ReadCase{"7a", std::nullopt}, ReadCase{".", std::nullopt},
+        ReadCase{"-", std::nullopt}, ReadCase{"+-1", std::nullopt}, ReadCase{"1e", std::nullopt},
+        ReadCase{"e3", std::nullopt}, ReadCase{"0x10", std::nullopt}, ReadCase{"inf", std::nullopt},
+        ReadCase{"nan", std::nullopt}, ReadCase{"1..2", std::nullopt}));
+
+// ---- Rounding to 16-bit whole numbers ----
+
+struct RoundCase {
+    double x;
+    std::optional<Integer> value;
+};
+
+class ToInteger : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(ToInteger, RoundsHalvesToEvenWithinSixteenBits)
+{
+    EXPECT_EQ(Module1::toInteger(GetParam().x), GetParam().value) << GetParam().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ToInteger,
+    testing::Values(RoundCase{2.5, 2}, RoundCase{3.5, 4}, RoundCase{-0.5, 0}, RoundCase{0.5, 0},
+                    RoundCase{1.5, 2}, RoundCase{-1.5, -2}, RoundCase{-2.5, -2}, RoundCase{0.4, 0},
+                    RoundCase{0.6, 1}, RoundCase{-0.6, -1}, RoundCase{6.5, 6}, RoundCase{7.5, 8},
+                    RoundCase{12.5, 12}, RoundCase{37.5, 38}, RoundCase{2.4999999, 2},
+                    RoundCase{32767.0, 32767}, RoundCase{32767.4, 32767}, RoundCase{32766.5, 32766},
+                    RoundCase{32767.5, std::nullopt}, RoundCase{-32768.0, -32768},
+                    RoundCase{-32768.5, -32768}, RoundCase{-32768.6, std::nullopt},
+                    RoundCase{1e10, std::nullopt}, RoundCase{INFINITY, std::nullopt},
+                    RoundCase{-INFINITY, std::nullopt}, RoundCase{NAN, std::nullopt}));
+
+// ---- One die ----
+
+struct DieCase {
+    double r;
+    int sides;
+    int value;
+};
+
+class DieValue : public testing::TestWithParam<DieCase> {};
+
+TEST_P(DieValue, IsFloorOfDrawTimesSidesPlusOne)
+{
+    EXPECT_EQ(Module1::dieValue(GetParam().r, GetParam().sides), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, DieValue,
+                         testing::Values(DieCase{0.0, 10, 1}, DieCase{0.0999, 10, 1},
+                                         DieCase{0.1, 10, 2}, DieCase{0.9999999, 10, 10},
+                                         DieCase{0.99999, 100, 100}, DieCase{0.5, 7, 4},
+                                         DieCase{0.0, 0, 1}, DieCase{0.75, 0, 1},
+                                         // Floor goes towards minus infinity.
+                                         DieCase{0.0, -6, 1}, DieCase{0.01, -6, 0},
+                                         DieCase{0.99, -6, -5}));
+
+TEST(DrawUniform, StaysBelowOneAndGivesEveryFaceOfADie)
+{
+    std::mt19937_64 generator(12345);
+    std::set<int> seen;
+    for (int i = 0; i < 20000; ++i) {
+        const double r = Module1::drawUniform(generator);
+        ASSERT_GE(r, 0.0);
+        ASSERT_LT(r, 1.0);
+        seen.insert(Module1::dieValue(r, 30));
+    }
+    EXPECT_EQ(seen.size(), 30u);
+    EXPECT_EQ(*seen.begin(), 1);
+    EXPECT_EQ(*seen.rbegin(), 30);
+}
+
+// ---- Planning a roll ----
+
+struct RollCase {
+    DieType type;
+    std::string other;
+    std::string dices;
+    Integer sides;
+    Integer last;
+};
+
+class PlanRoll : public testing::TestWithParam<RollCase> {};
+
+TEST_P(PlanRoll, TakesSidesFromTheDieTypeAndRoundsCountMinusOne)
+{
+    const RollCase& c = GetParam();
+    const Module1::RollCheck check = Module1::planRoll(c.type, c.other, c.dices);
+    ASSERT_TRUE(check.plan) << check.problem;
+    EXPECT_TRUE(check.problem.empty());
+    EXPECT_EQ(check.plan->sides, c.sides);
+    EXPECT_EQ(check.plan->last, c.last) << "count " << c.dices;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PlanRoll,
+    testing::Values(
+        RollCase{DieType::d10, "0", "1", 10, 0}, RollCase{DieType::d4, "0", "24", 4, 23},
+        RollCase{DieType::d100, "0", "5", 100, 4}, RollCase{DieType::Other, "7", "1", 7, 0},
+        RollCase{DieType::Other, "0", "3", 0, 2}, RollCase{DieType::Other, "-6", "3", -6, 2},
+        RollCase{DieType::Other, "7.5", "1", 8, 0}, RollCase{DieType::Other, "6.5", "1", 6, 0},
+        // The Other box is converted on every roll but used only for Other.
+        RollCase{DieType::d20, "7", "1", 20, 0}, RollCase{DieType::d6, "0", "2.5", 6, 2},
+        RollCase{DieType::d6, "0", "3.5", 6, 2}, RollCase{DieType::d6, "0", "1.5", 6, 0},
+        RollCase{DieType::d6, "0", "0.5", 6, 0}, RollCase{DieType::d6, "0", "0.4", 6, -1},
+        RollCase{DieType::d6, "0", "0", 6, -1}, RollCase{DieType::d6, "0", "-3", 6, -4},
+        RollCase{DieType::d6, "0", "-32767.5", 6, -32768}));
+
+struct RollProblemCase {
+    DieType type;
+    std::string other;
+    std::string dices;
+    std::string problem;
+};
+
+class PlanRollProblem : public testing::TestWithParam<RollProblemCase> {};
+
+TEST_P(PlanRollProblem, NamesTheBoxAndWhatItNeeds)
+{
+    const RollProblemCase& c = GetParam();
+    const Module1::RollCheck check = Module1::planRoll(c.type, c.other, c.dices);
+    EXPECT_FALSE(check.plan);
+    EXPECT_EQ(check.problem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInputs, PlanRollProblem,
+    testing::Values(
+        RollProblemCase{DieType::d10, "0", "abc", "The \"Number of Dice\" box needs a number."},
+        RollProblemCase{DieType::d10, "0", "", "The \"Number of Dice\" box needs a number."},
+        RollProblemCase{DieType::d10, "0", "-40000",
+                        "The \"Number of Dice\" box needs a number from -32767 to 24."},
+        // Read on every roll, so junk there stops a d10 roll as well.
+        RollProblemCase{DieType::d10, "six", "1", "The \"How Many Sides?\" box needs a number."},
+        RollProblemCase{DieType::Other, "", "1", "The \"How Many Sides?\" box needs a number."},
+        RollProblemCase{DieType::Other, "40000", "1",
+                        "The \"How Many Sides?\" box needs a number from -32768 to 32767."},
+        // The Other box is read before the dice count.
+        RollProblemCase{DieType::Other, "x", "y", "The \"How Many Sides?\" box needs a number."}));
+
+// ---- Risk ----
+
+struct RiskCase {
+    DieType type;
+    std::string dices;
+    std::string tn;
+    std::string other;
+    Integer chance;
+    std::string_view verdict;
+};
+
+class AssessRisk : public testing::TestWithParam<RiskCase> {};
+
+TEST_P(AssessRisk, GivesTheRoundedClampedChanceAndItsVerdict)
+{
+    const RiskCase& c = GetParam();
+    const Module1::RiskCheck check = Module1::assessRisk(c.type, c.tn, c.dices, c.other);
+    ASSERT_TRUE(check.chance) << check.problem;
+    EXPECT_EQ(*check.chance, c.chance);
+    EXPECT_EQ(Module1::verdictFor(*check.chance), c.verdict);
+}
+
+constexpr std::string_view NotRecommended = "I don't reccomend it";
+constexpr std::string_view Gamble = "Quite a gamble, but maybe...";
+constexpr std::string_view Coin = "Might as well toss a coin";
+constexpr std::string_view Good = "Lookin' pretty good";
+constexpr std::string_view GoForIt = "Go for it!";
+constexpr std::string_view CantLose = "Theoretically you can't lose!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AssessRisk,
+    testing::Values(RiskCase{DieType::d10, "1", "7", "0", 40, Gamble},
+                    RiskCase{DieType::d8, "1", "8", "0", 12, NotRecommended},
+                    RiskCase{DieType::d8, "1", "6", "0", 38, Gamble},
+                    RiskCase{DieType::d8, "1", "2", "0", 88, Good},
+                    RiskCase{DieType::d4, "1", "4", "0", 25, Gamble},
+                    RiskCase{DieType::d6, "1", "4", "0", 50, Coin},
+                    RiskCase{DieType::d10, "1", "2", "0", 90, GoForIt},
+                    RiskCase{DieType::d10, "1", "1", "0", 100, CantLose},
+                    RiskCase{DieType::d10, "3", "7", "0", 120, CantLose},
+                    RiskCase{DieType::d10, "30", "7", "0", 1200, CantLose},
+                    RiskCase{DieType::d10, "1", "11", "0", 0, NotRecommended},
+                    RiskCase{DieType::d10, "1", "15", "0", 0, NotRecommended},
+                    RiskCase{DieType::d10, "1", "0", "0", 110, CantLose},
+                    RiskCase{DieType::d10, "1", "6.5", "0", 50, Coin},
+                    RiskCase{DieType::d10, "1", "7.5", "0", 30, Gamble},
+                    RiskCase{DieType::d10, "2.5", "7", "0", 80, Good},
+                    RiskCase{DieType::Other, "1", "7", "7", 14, NotRecommended},
+                    RiskCase{DieType::Other, "1", "7", " 7 ", 14, NotRecommended},
+                    RiskCase{DieType::Other, "1", "1", "-6", 100, CantLose},
+                    RiskCase{DieType::d100, "1", "50", "0", 51, Coin},
+                    RiskCase{DieType::d12, "1", "7", "0", 50, Coin},
+                    RiskCase{DieType::d20, "1", "3", "0", 90, GoForIt},
+                    RiskCase{DieType::d30, "2", "23", "0", 53, Coin},
+                    RiskCase{DieType::d10, "0", "7", "0", 0, NotRecommended},
+                    RiskCase{DieType::d10, "-2", "7", "0", 0, NotRecommended},
+                    // Not Other, so the Other box is not read.
+                    RiskCase{DieType::d10, "1", "7", "junk", 40, Gamble},
+                    RiskCase{DieType::d10, "327", "7", "0", 13080, CantLose}));
+
+TEST(AssessRisk, StoresSidesReplacedTargetNumberAndDiceCount)
+{
+    const Module1::RiskCheck check = Module1::assessRisk(DieType::d8, "7.5", "2.5", "0");
+    ASSERT_TRUE(check.chance);
+    EXPECT_EQ(check.sides, 8);
+    EXPECT_EQ(check.tn, 8 + 1 - 8);
+    EXPECT_EQ(check.dices, 2);
+    EXPECT_EQ(*check.chance, 25);
+}
+
+// The chance before clamping, rounded exactly in whole numbers, to check the double
+// arithmetic against.
+long long exactChance(long long sides, long long target, long long dice)
+{
+    long long numerator = (sides + 1 - target) * dice * 100;
+    long long denominator = sides;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    long long quotient = numerator / denominator;
+    long long remainder = numerator % denominator;
+    if (remainder < 0) {
+        quotient -= 1;
+        remainder += denominator;
+    }
+    if (2 * remainder > denominator || (2 * remainder == denominator && quotient % 2 != 0)) {
+        quotient += 1;
+    }
+    return quotient;
+}
+
+// A chance outside 16 bits is refused; otherwise it is the exact one, clamped at 0.
+void expectExactChance(DieType type, int sides, int dice, int target)
+{
+    const Module1::RiskCheck check = Module1::assessRisk(
+        type, std::to_string(target), std::to_string(dice), std::to_string(sides));
+    const long long exact = exactChance(sides, target, dice);
+    if (exact < -32768 || exact > 32767) {
+        EXPECT_FALSE(check.chance) << sides << " sides, " << dice << " dice, TN " << target;
+        return;
+    }
+    ASSERT_TRUE(check.chance) << sides << " sides, " << dice << " dice, TN " << target;
+    EXPECT_EQ(*check.chance, exact > 0 ? exact : 0)
+        << sides << " sides, " << dice << " dice, TN " << target;
+}
+
+TEST(AssessRisk, IsExactForEveryFixedDieTypeCountAndTargetNumber)
+{
+    for (DieType type : {DieType::d4, DieType::d6, DieType::d8, DieType::d10, DieType::d12,
+                         DieType::d20, DieType::d30, DieType::d100}) {
+        const int sides = Module1::fixedSides(type);
+        for (int dice = -3; dice <= 40; ++dice) {
+            for (int target = -5; target <= sides + 5; ++target) {
+                expectExactChance(type, sides, dice, target);
+            }
+        }
+    }
+}
+
+TEST(AssessRisk, IsExactForOtherSidesIncludingNegativeOnes)
+{
+    for (int sides = -40; sides <= 150; ++sides) {
+        if (sides == 0) {
+            continue;
+        }
+        for (int dice = 1; dice <= 3; ++dice) {
+            for (int target = -3; target <= 160; ++target) {
+                expectExactChance(DieType::Other, sides, dice, target);
+            }
+        }
+    }
+}
+
+struct RiskProblemCase {
+    DieType type;
+    std::string dices;
+    std::string tn;
+    std::string other;
+    std::string problem;
+};
+
+class AssessRiskProblem : public testing::TestWithParam<RiskProblemCase> {};
+
+TEST_P(AssessRiskProblem, NamesTheBoxAndWhatItNeeds)
+{
+    const RiskProblemCase& c = GetParam();
+    const Module1::RiskCheck check = Module1::assessRisk(c.type, c.tn, c.dices, c.other);
+    EXPECT_FALSE(check.chance);
+    EXPECT_EQ(check.problem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInputs, AssessRiskProblem,
+    testing::Values(
+        RiskProblemCase{DieType::d10, "1", "abc", "0", "The \"Target Number\" box needs a number."},
+        RiskProblemCase{DieType::d10, "1", "", "0", "The \"Target Number\" box needs a number."},
+        // The target number is read first.
+        RiskProblemCase{DieType::d10, "x", "y", "0", "The \"Target Number\" box needs a number."},
+        RiskProblemCase{DieType::d10, "x", "7", "0", "The \"Number of Dice\" box needs a number."},
+        RiskProblemCase{DieType::d10, "1", "99999", "0",
+                        "The \"Target Number\" box needs a number from -32768 to 32767."},
+        RiskProblemCase{DieType::d10, "32767.5", "7", "0",
+                        "The \"Number of Dice\" box needs a number from -32768 to 32767."},
+        RiskProblemCase{DieType::Other, "1", "7", "seven",
+                        "The \"How Many Sides?\" box needs a number."},
+        RiskProblemCase{DieType::Other, "1", "7", "0",
+                        "The \"How Many Sides?\" box needs a number of sides other than 0."},
+        RiskProblemCase{DieType::Other, "1", "7", "0.4",
+                        "The \"How Many Sides?\" box needs a number of sides other than 0."},
+        RiskProblemCase{DieType::d100, "1", "-32768", "0",
+                        "The \"Target Number\" box needs a larger number."},
+        RiskProblemCase{DieType::Other, "1", "32767", "-5",
+                        "The \"Target Number\" box needs a smaller number."},
+        RiskProblemCase{DieType::d10, "1000", "7", "0",
+                        "The \"Number of Dice\" box needs fewer dice, as the chance is too "
+                        "large to show."},
+        RiskProblemCase{DieType::d10, "-1000", "7", "0",
+                        "The \"Number of Dice\" box needs a number closer to 0, as the chance "
+                        "is too large to show."}));
+
+TEST(AssessRisk, LargestChanceThatFitsIsShownAndTheNextIsRefused)
+{
+    // 100 sides at target number 1: 100 % a die; 327 dice give 32700 and 328 dice 32800.
+    EXPECT_EQ(Module1::assessRisk(DieType::d100, "1", "327", "0").chance, Integer{32700});
+    EXPECT_FALSE(Module1::assessRisk(DieType::d100, "1", "328", "0").chance);
+}
+
+// ---- Verdicts ----
+
+struct VerdictCase {
+    Integer chance;
+    std::string_view verdict;
+};
+
+class VerdictFor : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictFor, GivesTheVerdictOfTheHighestThresholdReached)
+{
+    EXPECT_EQ(Module1::verdictFor(GetParam().chance), GetParam().verdict) << GetParam().chance;
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, VerdictFor,
+                         testing::Values(VerdictCase{0, NotRecommended},
+                                         VerdictCase{24, NotRecommended}, VerdictCase{25, Gamble},
+                                         VerdictCase{49, Gamble}, VerdictCase{50, Coin},
+                                         VerdictCase{74, Coin}, VerdictCase{75, Good},
+                                         VerdictCase{89, Good}, VerdictCase{90, GoForIt},
+                                         VerdictCase{99, GoForIt}, VerdictCase{100, CantLose},
+                                         VerdictCase{32767, CantLose}));
+
+} // namespace

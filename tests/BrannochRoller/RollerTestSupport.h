@@ -1,0 +1,74 @@
+// What the roller's window tests share: message boxes recorded instead of shown, and a
+// clean slate of windows and shared numbers for every test.
+#pragma once
+
+#include "Forms.h"
+#include "FrmMain.h"
+#include "Module1Procedures.h"
+#include "frmAbout.h"
+#include "frmDice.h"
+#include "frmOther.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+
+// Replaces the message box with a recorder for as long as it lives.
+class MessageRecorder {
+  public:
+    MessageRecorder()
+    {
+        Module1::showMessage = [this](const QString& text) { messages << text; };
+    }
+    ~MessageRecorder()
+    {
+        Module1::showMessage = [](const QString& text) {
+            qFatal("unexpected message box: %s", qPrintable(text));
+        };
+    }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    QStringList messages;
+};
+
+// Closes every window the way the program's exits do and deletes them, so the next test
+// starts as the program does; the shared numbers go back to their start values.
+inline void resetRoller()
+{
+    Forms::close<frmAbout>();
+    Forms::close<FrmMain>();
+    Forms::close<frmDice>();
+    Forms::close<frmOther>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Module1::Sides = 0;
+    Module1::TN = 0;
+    Module1::Dices = 0;
+}
+
+// The roller as the chooser's OK leaves it.
+inline frmDice& openRoller()
+{
+    Forms::show<FrmMain>();
+    Forms::get<FrmMain>().cmdOK->click();
+    return Forms::get<frmDice>();
+}
+
+// The faces' captions, "?" for a face never rolled, and which of them are visible.
+inline QStringList faceCaptions(const frmDice& roller)
+{
+    QStringList captions;
+    for (const QLabel* face : roller.lblDieface) {
+        captions << face->text();
+    }
+    return captions;
+}
+
+inline int visibleFaces(const frmDice& roller)
+{
+    int count = 0;
+    for (const QLabel* face : roller.lblDieface) {
+        count += face->isHidden() ? 0 : 1;
+    }
+    return count;
+}
