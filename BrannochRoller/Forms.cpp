@@ -6,10 +6,31 @@
 #include "frmDice.h"
 #include "frmOther.h"
 
+#include <QAccessibleWidget>
+
+namespace {
+
+// Plain widgets are announced as fillers; a screen reader should meet the chooser, "Other
+// Die Types" and About as windows, like the roller.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
+{
+    Q_UNUSED(className);
+    if (qobject_cast<FrmMain*>(object) || qobject_cast<frmOther*>(object) ||
+        qobject_cast<frmAbout*>(object)) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 Forms& Forms::instance()
 {
-    static Forms forms;
-    return forms;
+    static Forms* forms = [] {
+        QAccessible::installFactory(windowAccessible);
+        return new Forms;
+    }();
+    return *forms;
 }
 
 template <> QPointer<FrmMain>& Forms::pointer<FrmMain>()

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QMouseEvent>
 
 frmDice::frmDice()
@@ -29,11 +30,15 @@ frmDice::frmDice()
         face->setFont(sansSerifFont(8.25, true));
     }
 
-    // The die-type entries sit in a menu the menu bar does not show; adding them to the
-    // window as well makes F1 to F9 work whenever the roller is active.
+    // The die-type menu belongs to the menu bar but is hidden there, so the bar shows File and
+    // Help while screen readers still find its entries. Adding the entries to the window as
+    // well makes F1 to F9 work whenever the roller is active.
+    mnuPopup->menuAction()->setVisible(false);
     addActions(mnuPopup->actions());
     // An open menu takes the keys before the window's shortcuts see them.
     mnuPopup->installEventFilter(this);
+    // However an entry is chosen (click, key or screen reader), the open menu has done its job.
+    connect(mnuPopup, &QMenu::triggered, mnuPopup, &QMenu::hide);
     centralwidget->installEventFilter(this);
 
     // The menu bar comes on top of the 591 x 517 client area, which opens at (191, 93).
@@ -84,7 +89,6 @@ bool frmDice::eventFilter(QObject* watched, QEvent* event)
         const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
         for (QAction* entry : mnuPopup->actions()) {
             if (entry->shortcut() == key) {
-                mnuPopup->hide();
                 entry->trigger();
                 return true;
             }

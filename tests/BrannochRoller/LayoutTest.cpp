@@ -269,9 +269,12 @@ class LayoutTest : public QObject {
         frmDice& roller = Forms::get<frmDice>();
         QStringList bar;
         for (const QAction* action : roller.menubar->actions()) {
-            bar << action->text();
+            if (action->isVisible()) {
+                bar << action->text();
+            }
         }
         QCOMPARE(bar, (QStringList{"&File", "&Help"}));
+        QVERIFY(!roller.mnuPopup->menuAction()->isVisible());
         QCOMPARE(roller.mnuPopup->title(), QStringLiteral("Popup"));
         QCOMPARE(roller.mnuFile->actions(), QList<QAction*>{roller.mnuExit});
         QCOMPARE(roller.mnuExit->text(), QStringLiteral("&Exit"));
@@ -363,6 +366,16 @@ class LayoutTest : public QObject {
         QCOMPARE(accessibleName(window(form)->findChild<QWidget*>(control)), name);
     }
 
+    void screenReadersMeetEveryWindowAsAWindowNamedByItsCaption()
+    {
+        for (const char* name : {"FrmMain", "frmDice", "frmOther", "frmAbout"}) {
+            QWidget* w = window(QString::fromLatin1(name));
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+            QCOMPARE(accessible->role(), QAccessible::Window);
+            QCOMPARE(accessible->text(QAccessible::Name), w->windowTitle());
+        }
+    }
+
     void screenReadersGetMenuEntriesWithoutAccessKeys()
     {
         frmDice& roller = Forms::get<frmDice>();
@@ -371,7 +384,9 @@ class LayoutTest : public QObject {
         for (int i = 0; i < bar->childCount(); ++i) {
             entries << bar->child(i)->text(QAccessible::Name);
         }
-        QCOMPARE(entries, (QStringList{"File", "Help"}));
+        // The hidden die-type menu comes first, not shown on the bar.
+        QCOMPARE(entries, (QStringList{"Popup", "File", "Help"}));
+        QVERIFY(bar->child(0)->state().invisible);
         QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(roller.mnuPopup);
         QCOMPARE(popup->childCount(), 9);
         QCOMPARE(popup->child(7)->text(QAccessible::Name), QStringLiteral("d100"));

@@ -152,7 +152,7 @@ class NavigationTest : public QObject {
         QCOMPARE(QApplication::activePopupWidget(), roller.mnuPopup);
         QTest::keyClick(roller.mnuPopup, Qt::Key_F8);
         QVERIFY(Forms::get<FrmMain>().optd100->isChecked());
-        roller.mnuPopup->hide();
+        QVERIFY(!roller.mnuPopup->isVisible());
 
         QTest::keyClick(&roller, Qt::Key_F9);
         QVERIFY(Forms::get<FrmMain>().optother->isChecked());
@@ -178,6 +178,16 @@ class NavigationTest : public QObject {
         QCOMPARE(entries, (QStringList{"d&4", "d&6", "d&8", "d&10", "d&12", "d&20", "d&30", "d1&00",
                                        "&Other"}));
         roller.mnuPopup->hide();
+    }
+
+    void choosingAnEntryClosesTheOpenMenu()
+    {
+        frmDice& roller = openRoller();
+        QTest::mousePress(roller.centralwidget, Qt::RightButton, {}, QPoint(580, 200));
+        QVERIFY(roller.mnuPopup->isVisible());
+        roller.mnud12->trigger();
+        QVERIFY(!roller.mnuPopup->isVisible());
+        QVERIFY(Forms::get<FrmMain>().optd12->isChecked());
     }
 
     void rightPressOnAControlOrAHiddenFace()
