@@ -316,12 +316,11 @@ class NavigationTest : public QObject {
         QVERIFY(!Forms::anyOpen());
         QCOMPARE(ended.count(), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
-                std::none_of(QApplication::topLevelWidgets().cbegin(),
-                             QApplication::topLevelWidgets().cend(), [](QWidget* w) {
-                                 return qobject_cast<FrmMain*>(w) || qobject_cast<frmDice*>(w) ||
-                                        qobject_cast<frmOther*>(w) || qobject_cast<frmAbout*>(w);
-                             }));
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget* w) {
+            return qobject_cast<FrmMain*>(w) || qobject_cast<frmDice*>(w) ||
+                   qobject_cast<frmOther*>(w) || qobject_cast<frmAbout*>(w);
+        }));
     }
 
     void hiddenWindowsKeepTheProgramRunning()
