@@ -69,31 +69,68 @@ inline std::string defense(const std::string& name, int pool)
            std::to_string(pool) + "?: ";
 }
 
-// A dice pool roll whose dice all showed single faces, none of them a botch.
+// A dice pool roll whose dice all showed single faces (1 to 9), with the botch lines
+// when nothing succeeded and two or more dice showed 1.
 inline std::string rolled(const std::vector<int>& dice, int targetNumber)
 {
     std::string text = "\nwhat was rolled:";
     int successes = 0;
+    int ones = 0;
     for (const int die : dice) {
         text += " " + std::to_string(die) + " ";
         successes += die >= targetNumber ? 1 : 0;
+        ones += die == 1 ? 1 : 0;
     }
-    return text + "\nnumber of successes: " + std::to_string(successes) + " (target number of " +
-           std::to_string(targetNumber) + ")\n";
+    text += "\nnumber of successes: " + std::to_string(successes) + " (target number of " +
+            std::to_string(targetNumber) + ")\n";
+    if (successes == 0 && ones >= 2) {
+        text += "\n***\nthere were no successes and " + std::to_string(ones) +
+                " 1's!\n(also known as a fumble or a botch...this will not be pretty)\n***";
+    }
+    return text;
 }
 
-// A seed whose first draws are these die faces (1 to 9, so no die is thrown again)
-// followed, when counterRoll is set, by that one-based roll of 10.
-inline std::uint32_t seedForDice(const std::vector<int>& faces, int counterRoll = 0)
+// A die wanted within low..high. Faces 1 to 9 are never thrown again, so each wanted
+// die is exactly one draw.
+struct Face {
+    int low;
+    int high;
+};
+
+inline Face hit(int targetNumber)
+{
+    return {targetNumber, 9};
+}
+inline Face miss(int targetNumber)
+{
+    return {2, targetNumber - 1};
+} // not a 1: no botch
+inline constexpr Face one{1, 1};
+
+// A seed whose first draws give dice within the wanted faces followed, when
+// counterRoll is set, by that one-based roll of 10.
+inline std::uint32_t seedForDice(const std::vector<Face>& faces, int counterRoll = 0)
 {
     return findSeed([&](Random& random) {
-        for (const int face : faces) {
-            if (dieFace(random) != face) {
+        for (const Face face : faces) {
+            const int drawn = dieFace(random);
+            if (drawn < face.low || drawn > face.high) {
                 return false;
             }
         }
         return counterRoll == 0 || rollOneBased(random, 10) == counterRoll;
     });
+}
+
+// The faces the first count draws from seed give.
+inline std::vector<int> facesFrom(std::uint32_t seed, std::size_t count)
+{
+    Random random{seed};
+    std::vector<int> faces;
+    for (std::size_t i = 0; i < count; ++i) {
+        faces.push_back(dieFace(random));
+    }
+    return faces;
 }
 
 // Two fighters named Ann (fighter 1) and Bo (fighter 2) with the given pools.
