@@ -13,6 +13,7 @@
 #include "setup/bout.h"
 #include "setup/dice_pool.h"
 #include "setup/duel_state.h"
+#include "setup/saturating.h"
 #include "wounds/wound.h"
 
 namespace {
@@ -39,13 +40,13 @@ void applyShock(Duel& duel, Fighter& fighter)
     if (duel.state.exchangeIndex == 0) {
         if (fighter.pain < fighter.shock) {
             const int lost = fighter.shock - fighter.pain;
-            fighter.availableDice -= lost;
+            fighter.availableDice = subtractSaturating(fighter.availableDice, lost);
             console.print("\n*%s loses %d more dice from shock*\n", fighter.name, lost);
         } else {
             return;
         }
     } else {
-        fighter.availableDice -= fighter.shock;
+        fighter.availableDice = subtractSaturating(fighter.availableDice, fighter.shock);
         console.print("\n*%s loses %d dice from shock*\n", fighter.name, fighter.shock);
     }
     if (fighter.availableDice < 0) {
@@ -104,7 +105,7 @@ void defenderWins(Duel& duel, int attackerNumber, int defenderNumber, int margin
         if (canTakeInitiative(duel, defender)) {
             defender.red = 1;
             attacker.red = 0;
-            defender.availableDice += attacker.successes;
+            defender.availableDice = addSaturating(defender.availableDice, attacker.successes);
         } else {
             console.print("\nbut used up all his dice...bummer");
             state.counterInitiative = 0;
@@ -184,11 +185,11 @@ void runContest(Duel& duel, int attackerNumber, int defenderNumber)
     console.print("\n%s:", second.name);
     second.successes = rollDicePool(duel, second.committedDice, second.rollTargetNumber);
 
-    state.netSuccesses = first.successes - second.successes;
+    state.netSuccesses = subtractSaturating(first.successes, second.successes);
     console.print("\n");
     state.counterInitiative = 0;
 
-    const int margin = std::abs(state.netSuccesses);
+    const int margin = clampToInt(std::llabs(static_cast<long long>(state.netSuccesses)));
     const int winner = state.netSuccesses > 0 ? 1 : 2;
     if (state.netSuccesses == 0) {
         tie(duel, attackerNumber, defenderNumber);
@@ -260,9 +261,9 @@ int adjustTargetNumber(Duel& duel, int number)
 {
     Fighter& fighter = duel.fighter(number);
     const Fighter& other = duel.opponent(number);
-    fighter.targetNumber += fighter.evadeDice / 2;
+    fighter.targetNumber = addSaturating(fighter.targetNumber, fighter.evadeDice / 2);
     if (fighter.red == 1 && other.red == 1) {
-        fighter.targetNumber += other.evadeDice;
+        fighter.targetNumber = addSaturating(fighter.targetNumber, other.evadeDice);
     }
     return fighter.targetNumber;
 }

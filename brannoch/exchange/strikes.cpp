@@ -9,6 +9,7 @@
 #include "exchange/exchange.h"
 #include "setup/dice_pool.h"
 #include "setup/duel_state.h"
+#include "setup/saturating.h"
 #include "wounds/wound.h"
 
 namespace {
@@ -68,7 +69,7 @@ void strikeFirst(Duel& duel, int firstNumber, int secondNumber)
 
     // The fighter struck first feels the shock at once. A shock below 0 gives no dice.
     const int shock = second.shock > 0 ? second.shock : 0;
-    second.availableDice -= shock;
+    second.availableDice = subtractSaturating(second.availableDice, shock);
     if (second.availableDice > 0) {
         if (shock > 0) {
             console.print(struckLine[secondNumber - 1], second.name);

@@ -5,6 +5,7 @@
 #include "exchange/exchange.h"
 #include "setup/dice_pool.h"
 #include "setup/duel_state.h"
+#include "setup/saturating.h"
 
 namespace {
 
@@ -69,8 +70,9 @@ void checkBloodLoss(Duel& duel, int number)
             console.print(comaLine[number - 1], fighter.name);
             duel.state.boutOver = 1;
             fighter.combatPool = 0;
-            ++duel.opponent(number).kills;
-            ++fighter.deaths;
+            Fighter& opponent = duel.opponent(number);
+            opponent.kills = addSaturating(opponent.kills, 1);
+            fighter.deaths = addSaturating(fighter.deaths, 1);
         }
     }
     console.print("\n***\n");
@@ -104,10 +106,10 @@ void refreshPools(Duel& duel)
     }
     // The winner of a counter the exchange has not cleared yet gets the dice the
     // countered fighter rolled as successes (a botch takes one away).
-    if (state.counterInitiative == 1) {
-        duel.fighter(1).availableDice += duel.fighter(2).successes;
-    } else if (state.counterInitiative == 2) {
-        duel.fighter(2).availableDice += duel.fighter(1).successes;
+    if (state.counterInitiative == 1 || state.counterInitiative == 2) {
+        Fighter& winner = duel.fighter(state.counterInitiative);
+        winner.availableDice =
+            addSaturating(winner.availableDice, duel.opponent(state.counterInitiative).successes);
     }
     duel.console.print("\n*pools refresh*");
 }
@@ -193,6 +195,6 @@ void applyStanceModifiers(Duel& duel, int number)
     }
     const bool defensive = fighter.stance == 1;
     const bool red = fighter.red == 1;
-    fighter.availableDice += (defensive != red) ? 2 : -2;
+    fighter.availableDice = addSaturating(fighter.availableDice, (defensive != red) ? 2 : -2);
     fighter.stance = 2;
 }

@@ -4,26 +4,14 @@
 #include "wounds/wound.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <string_view>
 
 #include "setup/duel_state.h"
+#include "setup/saturating.h"
 #include "wounds/wound_row.h"
 
 namespace {
-
-// Attributes loaded from a character file are not range-checked, so sums are worked
-// out wide and held at the ends of the int range instead of overflowing.
-int clampToInt(long long value)
-{
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-int addSaturating(int field, int amount)
-{
-    return clampToInt(static_cast<long long>(field) + amount);
-}
 
 // b − W has no floor: a strong will turns it negative, and that is applied as it is.
 int valueOf(Amount amount, int willpower)
@@ -41,7 +29,7 @@ void beatWeaponAside(Duel& duel, Fighter& victim, int level)
     }
     duel.console.print("\nthe weapon of %s is beat aside! %s loses %d combat pool dice!",
                        victim.name, victim.name, level);
-    victim.availableDice = addSaturating(victim.availableDice, -level);
+    victim.availableDice = subtractSaturating(victim.availableDice, level);
     victim.availableDice = std::max(victim.availableDice, 0);
 }
 

@@ -3,6 +3,7 @@
 // target number every roll uses.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "exchange/exchange.h"
@@ -54,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShockCase{"NegativeShockIgnored", 1, -3, 0, 2, 2, ""},
         // Only a pool the shock takes below zero is raised; one left below zero by a
         // stance stays as it is.
-        ShockCase{"PoolBelowZeroUntouchedWithoutShock", 0, 1, 1, -1, -1, ""}),
+        ShockCase{"PoolBelowZeroUntouchedWithoutShock", 0, 1, 1, -1, -1, ""},
+        // A will loaded far below zero makes a shock at the top of the int range.
+        ShockCase{"HugeShockOnAPoolBelowZero", 1, INT_MAX, 0, -2, 0,
+                  "\n*Ann loses 2147483647 dice from shock*\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ExchangeOpening, BothFightersShockedFighterOneFirst)
@@ -260,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdjustTargetNumber,
                                            TargetCase{6, 4, 5, 1, 0, 8},  // a defender's is not
                                            TargetCase{6, 4, 5, 1, 1, 13}, // both attack
                                            TargetCase{7, 0, 3, 1, 1, 10},
-                                           TargetCase{4, 0, 3, 0, 1, 4}));
+                                           TargetCase{4, 0, 3, 0, 1, 4},
+                                           // evade dice from a loaded pool near the int limit
+                                           TargetCase{7, INT_MAX, INT_MAX, 1, 1, INT_MAX}));
 
 } // namespace

@@ -3,6 +3,7 @@
 // the draw when no die can be rolled any more.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "scripted_duel.h"
@@ -50,6 +51,24 @@ INSTANTIATE_TEST_SUITE_P(Table, StanceModifier,
                                     std::to_string(c.red) + "Target" +
                                     std::to_string(c.targetNumber);
                          });
+
+// A pool loaded near the ends of the int range holds there instead of turning over.
+TEST(StanceModifierLimits, PoolAtTheEndOfTheRangeHoldsThere)
+{
+    ScriptedDuel scripted;
+    Fighter& ann = scripted.duel.fighter(1);
+    Fighter& bob = scripted.duel.fighter(2);
+    ann.stance = 1;
+    ann.red = 0;
+    ann.availableDice = INT_MAX;
+    bob.stance = 3;
+    bob.red = 0;
+    bob.availableDice = INT_MIN + 1;
+    applyStanceModifiers(scripted.duel, 1);
+    applyStanceModifiers(scripted.duel, 2);
+    EXPECT_EQ(ann.availableDice, INT_MAX);
+    EXPECT_EQ(bob.availableDice, INT_MIN);
+}
 
 // Two fighters ready for a round; neither attacks, so an exchange only circles.
 struct RoundFixture : ::testing::Test {
@@ -190,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(Refresh, CounterBonus,
                          ::testing::Values(CounterBonusCase{0, 3, 6, 7},
                                            CounterBonusCase{2, 3, 6, 10},
                                            CounterBonusCase{1, 3, 9, 7},
-                                           CounterBonusCase{1, -1, 5, 7}),
+                                           CounterBonusCase{1, -1, 5, 7},
+                                           // the successes of a loaded pool near the int limit
+                                           CounterBonusCase{1, INT_MAX, INT_MAX, 7}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(RoundFixture, BoutIsADrawWhenNoDieCanBeRolledAgain)
