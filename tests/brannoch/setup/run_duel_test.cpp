@@ -1,11 +1,18 @@
-// The duel driver from the banner to the first bout: names, character files and
-// the attribute entry, played as whole dialogues that end when the answers do.
+// The duel driver as whole dialogues that end when the answers do: names,
+// character files and the attribute entry before the first bout, and after each
+// bout the record, the rematch, the values put back and the saved files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "exchange/exchange_texts.h"
 #include "scripted_duel.h"
 #include "setup/run_duel.h"
 #include "working_folder.h"
@@ -46,16 +53,30 @@ std::string allAttributePrompts()
 const std::string validAttributes = "5\n4\n5\n4\n5\n4\n5\n4\n5\n4\n5\n4\n";
 
 struct Dialogue : InWorkingFolder {
-    std::string play(const std::string& answers)
+    std::string play(const std::string& answers, std::uint32_t seed = 1)
     {
         ScriptedDuel scripted(answers);
-        EXPECT_EQ(runProgram(scripted.console, 1), 0);
+        EXPECT_EQ(runProgram(scripted.console, seed), 0);
         return scripted.output();
     }
 
     static void writeFile(const std::string& path, const std::string& text)
     {
         std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // The first seed at which the dialogue played from answers goes as wanted. The
+    // search gives up after a few hundred seeds, so that a dialogue that can never
+    // go that way fails instead of searching for ever.
+    template <typename Wanted> std::uint32_t seedWhere(const std::string& answers, Wanted wanted)
+    {
+        constexpr int mostTries = 300;
+        int tries = 0;
+        const std::uint32_t seed = findSeed([&](Random& random) {
+            return ++tries > mostTries || wanted(play(answers, random.state));
+        });
+        EXPECT_LE(tries, mostTries) << "no seed plays this dialogue as wanted";
+        return seed;
     }
 };
 
@@ -161,5 +182,194 @@ TEST_F(Dialogue, EndOfInputAtEveryPromptEndsWithALineBreak)
         EXPECT_EQ(output.back(), '\n') << "input cut after " << cut << " bytes";
     }
 }
+
+// ---- After a bout ----
+
+namespace fs = std::filesystem;
+
+const std::string boutEnd = "\n**********\n\n";
+const std::string saveQuestion = "\n\nsave character files for these names? (y/n)?: ";
+const std::string throwInstructions =
+    "\n\n***\nhave both players secretly throw a red or white dice and then show the "
+    "results\na red dice represents aggressive action and\na white dice represents "
+    "defensive action\n***\n";
+
+// The pause and the rematch question with each fighter's record, as "Ann (1-0)".
+std::string rematchQuestion(const std::string& first, const std::string& second)
+{
+    return "press any key\n\nshall " + first + " and " + second + " face off again? (y/n)?: ";
+}
+
+std::string savedBoth(const std::string& first, const std::string& second)
+{
+    return "\nsuccessfully saved " + first + ".brn\nsuccessfully saved " + second + ".brn\n\n";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// Both fighters typed in, the loading declined: fighter 1 has 20 dice and every
+// attribute at 10, fighter 2 one die and every attribute at 2.
+std::string typedInFighters(const std::string& first, const std::string& second)
+{
+    std::string answers = first + " " + second + "\nn\n20\n1\n";
+    for (int i = 0; i < 6; ++i) {
+        answers += "10\n2\n";
+    }
+    return answers;
+}
+
+// Both stay neutral, Ann throws red and thrusts at Bob's head with all her dice,
+// Bob parries with his one die. Nearly every seed makes this the bout's last
+// exchange.
+const std::string thrustAtTheHead = "2\n2\n1\n0\n2\n13\n20\n5\n1\n";
+
+// The opening of a bout after a won thrust: Ann is still red, so the stances are
+// asked again before the throws.
+const std::string stancesAndThrows =
+    continueLine + "\nis Ann in a Defensive(1), Neutral(2) or Offensive(3) stance? : " +
+    "is Bob in a Defensive(1), Neutral(2) or Offensive(3) stance? : " + throwInstructions +
+    "\ndid Ann throw a red(1) or a white(0)?: \ndid Bob throw a red(1) or a white(0)?: ";
+
+// A next bout in which both throw white: they circle, and as the bout is not over
+// the next pass asks for new throws.
+const std::string bothCircle = stancesAndThrows + continueLine + "\n*pools refresh*" +
+                               continueLine + "\nboth fighters circle around one another..." +
+                               continueLine + throwInstructions +
+                               "\ndid Ann throw a red(1) or a white(0)?: \n";
+
+// Every file and folder below the working folder with its contents.
+std::map<std::string, std::string> folderContents()
+{
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(".")) {
+        const std::string path = entry.path().lexically_relative(".").string();
+        if (entry.is_directory()) {
+            found[path + "/"] = "";
+        } else {
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << file.rdbuf();
+            found[path] = text.str();
+        }
+    }
+    return found;
+}
+
+using Files = std::map<std::string, std::string>;
+
+// An old file longer than what a save writes, so that a save that writes over its
+// start instead of replacing it shows.
+const std::string oldFile = "99 99 99 99 99 99 99 99 99 99 99 99\nmore\n";
+
+enum class Folder { writable, readOnly, gone };
+
+struct AfterBoutCase {
+    std::string name;
+    std::string first;
+    std::string second;
+    Files before;
+    Folder folder;
+    std::string answers; // to the rematch and save questions
+    std::string afterBout;
+    Files after;
+};
+
+// Names the case, not its bytes, when a case fails.
+void PrintTo(const AfterBoutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AfterOneBout : public Dialogue, public ::testing::WithParamInterface<AfterBoutCase> {};
+
+TEST_P(AfterOneBout, AsksRematchThenSaveAndWritesOnlyWhatWasAskedFor)
+{
+    const AfterBoutCase& c = GetParam();
+    const std::string fight = typedInFighters(c.first, c.second) + thrustAtTheHead;
+    const std::uint32_t seed = seedWhere(
+        fight, [](const std::string& output) { return occurrences(output, boutEnd) == 1; });
+    for (const auto& [path, text] : c.before) {
+        if (path.back() == '/') {
+            fs::create_directory(path);
+        } else {
+            writeFile(path, text);
+        }
+    }
+    if (c.folder == Folder::readOnly) {
+        chmod(".", 0555);
+    } else if (c.folder == Folder::gone) {
+        fs::remove_all(folder_);
+    }
+    const bool folderWritable = access(".", W_OK) == 0;
+
+    const std::string output = play(fight + c.answers, seed);
+    if (c.folder == Folder::readOnly) {
+        chmod(folder_.c_str(), 0755);
+        if (folderWritable) {
+            GTEST_SKIP() << "this user may write into a read-only folder";
+        }
+    }
+
+    const std::size_t end = output.find(boutEnd);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(output.substr(end), boutEnd + c.afterBout);
+    if (c.folder != Folder::gone) {
+        EXPECT_EQ(folderContents(), c.after);
+    }
+}
+
+const std::string annWon = rematchQuestion("Ann (1-0)", "Bob (0-1)");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AfterOneBout,
+    ::testing::Values(
+        // The files hold the setup values with the new record, whatever stood in
+        // them before; the declined rematch then ends the program.
+        AfterBoutCase{
+            "SaveReplacesOldFilesWhole", "Ann", "Bob",
+            Files{{"Ann.brn", oldFile}, {"Bob.brn", "x"}}, Folder::writable, "n\ny\n",
+            annWon + saveQuestion + savedBoth("Ann", "Bob"),
+            Files{{"Ann.brn", "20 10 10 10 10 10 10 1 0 "}, {"Bob.brn", "1 2 2 2 2 2 2 0 1 "}}},
+        // One file for both: fighter 2's numbers are written last.
+        AfterBoutCase{
+            "SameNameKeepsFighterTwosNumbers", "Ann", "Ann", Files{}, Folder::writable, "n\ny\n",
+            rematchQuestion("Ann (1-0)", "Ann (0-1)") + saveQuestion + savedBoth("Ann", "Ann"),
+            Files{{"Ann.brn", "1 2 2 2 2 2 2 0 1 "}}},
+        AfterBoutCase{"DecliningBothTouchesNoFile", "Ann", "Bob", Files{{"Ann.brn", oldFile}},
+                      Folder::writable, "N\nN\n", annWon + saveQuestion,
+                      Files{{"Ann.brn", oldFile}}},
+        // Other letters are passed over; the rematch answer is its own, so a
+        // declined save still leads to the next bout, and that bout goes on past an
+        // exchange that ends nothing.
+        AfterBoutCase{"RematchAcceptedSaveDeclined", "Ann", "Bob", Files{}, Folder::writable,
+                      "sure\ny\nN\n2\n2\n0\n0\n", annWon + saveQuestion + bothCircle, Files{}},
+        // A folder of the name's first part must not receive the file.
+        AfterBoutCase{"SlashInFirstName", "A/nn", "Bob", Files{{"A/", ""}}, Folder::writable,
+                      "n\ny\n",
+                      rematchQuestion("A/nn (1-0)", "Bob (0-1)") + saveQuestion +
+                          "\ncould not save A/nn.brn\nsuccessfully saved Bob.brn\n\n",
+                      Files{{"A/", ""}, {"Bob.brn", "1 2 2 2 2 2 2 0 1 "}}},
+        AfterBoutCase{"SlashInSecondName", "Ann", "B/ob", Files{{"B/", ""}}, Folder::writable,
+                      "n\ny\n",
+                      rematchQuestion("Ann (1-0)", "B/ob (0-1)") + saveQuestion +
+                          "\nsuccessfully saved Ann.brn\ncould not save B/ob.brn\n\n",
+                      Files{{"B/", ""}, {"Ann.brn", "20 10 10 10 10 10 10 1 0 "}}},
+        AfterBoutCase{
+            "ReadOnlyFolder", "Ann", "Bob", Files{{"Ann.brn", oldFile}}, Folder::readOnly, "n\ny\n",
+            annWon + saveQuestion + "\ncould not save Ann.brn\ncould not save Bob.brn\n\n",
+            Files{{"Ann.brn", oldFile}}},
+        AfterBoutCase{"FolderRemovedDuringTheDuel", "Ann", "Bob", Files{}, Folder::gone, "n\ny\n",
+                      annWon + saveQuestion +
+                          "\ncould not save Ann.brn\ncould not save Bob.brn\n\n",
+                      Files{}}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
