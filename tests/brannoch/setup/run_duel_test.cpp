@@ -215,6 +215,10 @@ std::size_t occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
+// Fighter 2's answers when only fighter 2 is typed in: one die and every attribute
+// at 2.
+const std::string bobsAttributes = "1\n2\n2\n2\n2\n2\n2\n";
+
 // Both fighters typed in, the loading declined: fighter 1 has 20 dice and every
 // attribute at 10, fighter 2 one die and every attribute at 2.
 std::string typedInFighters(const std::string& first, const std::string& second)
@@ -237,6 +241,14 @@ const std::string stancesAndThrows =
     continueLine + "\nis Ann in a Defensive(1), Neutral(2) or Offensive(3) stance? : " +
     "is Bob in a Defensive(1), Neutral(2) or Offensive(3) stance? : " + throwInstructions +
     "\ndid Ann throw a red(1) or a white(0)?: \ndid Bob throw a red(1) or a white(0)?: ";
+
+// A next bout up to Bob's die: both fighters have their setup pools again, with no
+// pain and no blood loss left over.
+const std::string nextBoutUpToBobsDie = stancesAndThrows + continueLine + "\n*pools refresh*" +
+                                        continueLine +
+                                        techniqueMenu("Ann", true, "\n2.Cut or Thrust(0)") +
+                                        areaMenu() + "\nAnn will thrust at the head of Bob" +
+                                        offense("Ann", 20) + defenceMenu("Bob") + defense("Bob", 1);
 
 // A next bout in which both throw white: they circle, and as the bout is not over
 // the next pass asks for new throws.
@@ -371,5 +383,57 @@ INSTANTIATE_TEST_SUITE_P(
                           "\ncould not save Ann.brn\ncould not save Bob.brn\n\n",
                       Files{}}),
     [](const auto& info) { return info.param.name; });
+
+// Bob is halved at health 1 and then falls into a coma; the next bout and the file
+// saved before it both have his setup values again, and Ann's record goes on from
+// her file.
+TEST_F(Dialogue, SetupValuesComeBackAfterAHalvingAndAComa)
+{
+    writeFile("Ann.brn", "20 10 10 10 10 10 10 3 1 ");
+    // Ann's thrust at Bob's upper legs makes him bleed without killing him; she then
+    // attacks with no dice in two exchanges while the blood loss does the rest.
+    const std::string bout = "Ann Bob\ny\n" + bobsAttributes +
+                             "2\n2\n1\n0\n2\n9\n20\n5\n1\n"
+                             "2\n9\n0\n2\n9\n0\n";
+    const std::string coma = "\nlosing consciousness....thud! Bob has collapsed from loss of "
+                             "blood\nand are now in a coma!\n***\n";
+    const std::uint32_t seed = seedWhere(bout, [&](const std::string& output) {
+        return output.find("\nnow all attributes and pools are cut in half!") !=
+                   std::string::npos &&
+               output.find(coma + boutEnd) != std::string::npos;
+    });
+
+    const std::string output = play(bout + "y\ny\n2\n2\n1\n0\n2\n13\n20\n5\n", seed);
+    const std::size_t end = output.find(boutEnd);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(output.substr(end), boutEnd + rematchQuestion("Ann (4-1)", "Bob (0-1)") +
+                                      saveQuestion + savedBoth("Ann", "Bob") + nextBoutUpToBobsDie +
+                                      "\n");
+    EXPECT_EQ(folderContents(),
+              (Files{{"Ann.brn", "20 10 10 10 10 10 10 4 1 "}, {"Bob.brn", "1 2 2 2 2 2 2 0 1 "}}));
+}
+
+// Two bouts in a row: kills and deaths add up, and the save after the last bout is
+// what stays in the files.
+TEST_F(Dialogue, RecordAddsUpOverBouts)
+{
+    const std::string twoBouts =
+        typedInFighters("Ann", "Bob") + thrustAtTheHead + "y\nn\n" + thrustAtTheHead;
+    const std::uint32_t seed = seedWhere(
+        twoBouts, [](const std::string& output) { return occurrences(output, boutEnd) == 2; });
+
+    const std::string output = play(twoBouts + "n\ny\n", seed);
+    const std::size_t end = output.find(boutEnd);
+    ASSERT_NE(end, std::string::npos);
+    const std::string afterFirst =
+        boutEnd + rematchQuestion("Ann (1-0)", "Bob (0-1)") + saveQuestion + nextBoutUpToBobsDie;
+    EXPECT_EQ(output.substr(end, afterFirst.size()), afterFirst);
+    const std::string afterSecond = boutEnd + rematchQuestion("Ann (2-0)", "Bob (0-2)") +
+                                    saveQuestion + savedBoth("Ann", "Bob");
+    ASSERT_GE(output.size(), afterSecond.size());
+    EXPECT_EQ(output.substr(output.size() - afterSecond.size()), afterSecond);
+    EXPECT_EQ(folderContents(),
+              (Files{{"Ann.brn", "20 10 10 10 10 10 10 2 0 "}, {"Bob.brn", "1 2 2 2 2 2 2 0 2 "}}));
+}
 
 } // namespace
