@@ -39,7 +39,7 @@ void applyShock(Duel& duel, Fighter& fighter)
     // the shock; at the second the whole shock is felt.
     if (duel.state.exchangeIndex == 0) {
         if (fighter.pain < fighter.shock) {
-            const int lost = fighter.shock - fighter.pain;
+            const int lost = subtractSaturating(fighter.shock, fighter.pain);
             fighter.availableDice = subtractSaturating(fighter.availableDice, lost);
             console.print("\n*%s loses %d more dice from shock*\n", fighter.name, lost);
         } else {

@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShockCase{"PoolBelowZeroUntouchedWithoutShock", 0, 1, 1, -1, -1, ""},
         // A will loaded far below zero makes a shock at the top of the int range.
         ShockCase{"HugeShockOnAPoolBelowZero", 1, INT_MAX, 0, -2, 0,
-                  "\n*Ann loses 2147483647 dice from shock*\n"}),
+                  "\n*Ann loses 2147483647 dice from shock*\n"},
+        // A will loaded near the top of the int range leaves pain far below zero, and
+        // shock less pain then passes the top of the range.
+        ShockCase{"ShockOverPainFarBelowZero", 0, 5, INT_MIN + 2, 3, 0,
+                  "\n*Ann loses 2147483647 more dice from shock*\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ExchangeOpening, BothFightersShockedFighterOneFirst)
