@@ -20,20 +20,12 @@ constexpr std::string_view struckLine[] = {
     "\n...and %s, being struck, strikes back!",
 };
 
-void setStrikeOrder(Duel& duel)
+// Between equals the longer reach of a thrust tells. The order is weighed wide so
+// that the reach still tells between two reflexes loaded at the top of the int range.
+long long strikeOrderOf(const Fighter& fighter, bool reflexesEqual)
 {
-    Fighter& first = duel.fighter(1);
-    Fighter& second = duel.fighter(2);
-    first.strikeOrder = first.reflex;
-    second.strikeOrder = second.reflex;
-    // Between equals the longer reach of a thrust tells.
-    if (first.reflex == second.reflex) {
-        for (Fighter& fighter : duel.state.fighters) {
-            if (isThrust(fighter.attackCode)) {
-                ++fighter.strikeOrder;
-            }
-        }
-    }
+    const bool reach = reflexesEqual && isThrust(fighter.attackCode);
+    return static_cast<long long>(fighter.reflex) + (reach ? 1 : 0);
 }
 
 void strike(Duel& duel, int number)
@@ -123,9 +115,13 @@ void strikeAtOnce(Duel& duel)
 
 void runStrikes(Duel& duel)
 {
-    setStrikeOrder(duel);
-    const int first = duel.fighter(1).strikeOrder;
-    const int second = duel.fighter(2).strikeOrder;
+    Fighter& one = duel.fighter(1);
+    Fighter& two = duel.fighter(2);
+    const bool reflexesEqual = one.reflex == two.reflex;
+    const long long first = strikeOrderOf(one, reflexesEqual);
+    const long long second = strikeOrderOf(two, reflexesEqual);
+    one.strikeOrder = clampToInt(first);
+    two.strikeOrder = clampToInt(second);
     if (first > second) {
         strikeFirst(duel, 1, 2);
     } else if (second > first) {

@@ -2,6 +2,7 @@
 // the fighter struck first, and the strike at the same moment.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "exchange/exchange.h"
@@ -103,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrikeOrder,
                          ::testing::Values(OrderCase{5, 5, 10, 3, 1}, OrderCase{5, 5, 3, 10, 2},
                                            OrderCase{5, 5, 8, 14, 0}, OrderCase{5, 5, 3, 4, 0},
                                            OrderCase{5, 5, 15, 3, 0}, OrderCase{5, 5, 16, 7, 0},
-                                           OrderCase{6, 5, 3, 10, 1}, OrderCase{4, 5, 14, 3, 2}));
+                                           OrderCase{6, 5, 3, 10, 1}, OrderCase{4, 5, 14, 3, 2},
+                                           // reflexes loaded at the top of the int range
+                                           OrderCase{INT_MAX, INT_MAX, 10, 3, 1},
+                                           OrderCase{INT_MAX, INT_MAX, 3, 10, 2},
+                                           OrderCase{INT_MAX, INT_MAX, 10, 11, 0}));
 
 // ---- After the first strike ----
 
