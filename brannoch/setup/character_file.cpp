@@ -52,6 +52,11 @@ bool readWholeNumber(std::FILE* file, int& number)
         }
         c = std::getc(file);
     }
+    // The character that ended the number belongs to the next read: in "3-1" it
+    // is the sign of -1.
+    if (c != EOF) {
+        std::ungetc(c, file);
+    }
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (value > INT32_MAX) {
         return false;

@@ -99,17 +99,20 @@ TEST_P(LoadingFiles, TellsGoodFilesFromDamagedOnes)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadingFiles,
-    ::testing::Values(LoadCase{"Plain", "12 5 4 6 5 4 5 3 1 ", LoadResult::loaded, 12, 1},
-                      LoadCase{"AnyWhiteSpace", "\n 7\t5\n4 6 5 4 5 +3 -2", LoadResult::loaded, 7,
-                               -2},
-                      LoadCase{"RestIgnored", "7 5 4 6 5 4 5 3 1xyz 5 5", LoadResult::loaded, 7, 1},
-                      LoadCase{"Empty", "", LoadResult::damaged, 0, 0},
-                      LoadCase{"Short", "7 5 4", LoadResult::damaged, 0, 0},
-                      LoadCase{"Word", "7 5 four 6 5 4 5 3 1", LoadResult::damaged, 0, 0},
-                      LoadCase{"LoneSign", "7 5 4 6 - 4 5 3 1", LoadResult::damaged, 0, 0},
-                      LoadCase{"TooLarge", "7 5 4 6 5 4 5 3 2147483648", LoadResult::damaged, 0, 0},
-                      LoadCase{"Smallest", "7 5 4 6 5 4 5 3 -2147483648", LoadResult::loaded, 7,
-                               -2147483647 - 1}),
+    ::testing::Values(
+        LoadCase{"Plain", "12 5 4 6 5 4 5 3 1 ", LoadResult::loaded, 12, 1},
+        LoadCase{"AnyWhiteSpace", "\n 7\t5\n4 6 5 4 5 +3 -2", LoadResult::loaded, 7, -2},
+        LoadCase{"RestIgnored", "7 5 4 6 5 4 5 3 1xyz 5 5", LoadResult::loaded, 7, 1},
+        // a sign right after a number starts the next one
+        LoadCase{"SignEndsANumber", "7 5 4 6 5 4 5 3-1", LoadResult::loaded, 7, -1},
+        LoadCase{"LoneSignAfterANumber", "7- 5 4 6 5 4 5 3 1 2", LoadResult::damaged, 0, 0},
+        LoadCase{"Empty", "", LoadResult::damaged, 0, 0},
+        LoadCase{"Short", "7 5 4", LoadResult::damaged, 0, 0},
+        LoadCase{"Word", "7 5 four 6 5 4 5 3 1", LoadResult::damaged, 0, 0},
+        LoadCase{"LoneSign", "7 5 4 6 - 4 5 3 1", LoadResult::damaged, 0, 0},
+        LoadCase{"TooLarge", "7 5 4 6 5 4 5 3 2147483648", LoadResult::damaged, 0, 0},
+        LoadCase{"Smallest", "7 5 4 6 5 4 5 3 -2147483648", LoadResult::loaded, 7,
+                 -2147483647 - 1}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CharacterFile, MissingFileLeavesTheFighterAlone)
