@@ -91,7 +91,7 @@ void refreshPools(Duel& duel)
     DuelState& state = duel.state;
     for (int number = 1; number <= 2; ++number) {
         Fighter& fighter = duel.fighter(number);
-        fighter.availableDice = fighter.combatPool - fighter.pain;
+        fighter.availableDice = subtractSaturating(fighter.combatPool, fighter.pain);
     }
     for (int number = 1; number <= 2; ++number) {
         const Fighter& fighter = duel.fighter(number);

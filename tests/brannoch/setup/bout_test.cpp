@@ -184,6 +184,19 @@ TEST_F(RoundFixture, PainCostsDiceButNeverBelowNothing)
     EXPECT_EQ(bob.availableDice, 5);
 }
 
+// Pain below 0 (a will above the wound's pain) gives dice back; a loaded pool at the
+// top of the int range, or a pain at its bottom, holds the pool at the top.
+TEST_F(RoundFixture, PainAtTheEndsOfTheRangeHoldsThePoolThere)
+{
+    ann.combatPool = INT_MAX;
+    ann.pain = -4;
+    bob.combatPool = 7;
+    bob.pain = INT_MIN;
+    runRound(scripted.duel);
+    EXPECT_EQ(ann.availableDice, INT_MAX);
+    EXPECT_EQ(bob.availableDice, INT_MAX);
+}
+
 struct CounterBonusCase {
     int counterInitiative;
     int successes; // of the countered fighter
