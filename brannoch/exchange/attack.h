@@ -21,8 +21,9 @@ constexpr bool isThrust(int attackCode)
     return attackCode >= 8 && attackCode <= 14;
 }
 
-// The two forms of the menu's second line: the first declaration of an exchange
-// by fighter 1 has a blank before the parenthesis, every other one has none.
+// The two forms of the menu's second line: fighter 1 declaring in the slot before
+// fighter 2 (its reflex not above fighter 2's) has a blank before the parenthesis;
+// fighter 2, and a faster fighter 1 declaring after it or alone, have none.
 inline constexpr std::string_view cutOrThrustFirst = "\n2.Cut or Thrust (0)";
 inline constexpr std::string_view cutOrThrust = "\n2.Cut or Thrust(0)";
 

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "exchange/exchange.h"
 #include "exchange_texts.h"
@@ -123,6 +125,59 @@ TEST(ExchangeOpening, SecondExchangeTakesOneCharacter)
     EXPECT_EQ(ended.duel.state.answer, 'y');
     EXPECT_EQ(ended.output(), continueLine + circle);
 }
+
+// ---- The order of the declarations ----
+
+struct DeclarationCase {
+    std::string name;
+    int reflex1;
+    int reflex2;
+    int red1;
+    int red2;
+    // The technique menus in the order they appear: the fighter's name and the second
+    // line of its menu.
+    std::vector<std::pair<std::string, std::string>> menus;
+};
+
+class Declarations : public ::testing::TestWithParam<DeclarationCase> {};
+
+// Only fighter 1 declaring before fighter 2 would has the blank in its second line;
+// a faster fighter 1 declares last, or alone, without it.
+TEST_P(Declarations, FasterFighterDeclaresLastAndOnlyASlowerFighterOneHasTheBlank)
+{
+    const DeclarationCase& c = GetParam();
+    std::string answers;
+    std::string expected = continueLine;
+    for (const auto& [name, optionTwo] : c.menus) {
+        answers += "2\n12\n"; // a thrust, which offers no feint
+        expected += techniqueMenu(name, false, optionTwo) + areaMenu();
+    }
+    ScriptedDuel sd(answers + "0\n0\n");
+    nameFighters(sd.duel, c.red1, c.red2); // a defender has no dice to ask for
+    sd.duel.fighter(1).reflex = c.reflex1;
+    sd.duel.fighter(2).reflex = c.reflex2;
+    sd.duel.fighter(1).red = c.red1;
+    sd.duel.fighter(2).red = c.red2;
+    runExchange(sd.duel);
+    const std::string output = sd.output();
+    EXPECT_EQ(output.substr(0, expected.size()), expected);
+    EXPECT_EQ(output.find("\nwhat offensive technique", expected.size()), std::string::npos);
+}
+
+const std::string blank = "\n2.Cut or Thrust (0)";
+const std::string noBlank = "\n2.Cut or Thrust(0)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Declarations,
+    ::testing::Values(
+        DeclarationCase{"FighterOneAloneSlower", 4, 5, 1, 0, {{"Ann", blank}}},
+        DeclarationCase{"FighterOneAloneEqual", 5, 5, 1, 0, {{"Ann", blank}}},
+        DeclarationCase{"FighterOneAloneFaster", 6, 5, 1, 0, {{"Ann", noBlank}}},
+        DeclarationCase{"FighterTwoAlone", 4, 5, 0, 1, {{"Bo", noBlank}}},
+        DeclarationCase{"BothFighterTwoFaster", 4, 5, 1, 1, {{"Ann", blank}, {"Bo", noBlank}}},
+        DeclarationCase{"BothEqual", 5, 5, 1, 1, {{"Ann", blank}, {"Bo", noBlank}}},
+        DeclarationCase{"BothFighterOneFaster", 6, 5, 1, 1, {{"Bo", noBlank}, {"Ann", noBlank}}}),
+    [](const auto& info) { return info.param.name; });
 
 // ---- Whole exchanges ----
 
