@@ -1,0 +1,30 @@
+// How long a pool roll takes, printing every die as the duel does: what a player
+// waits for when a character file carries an enormous combat pool.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "setup/dice_pool.h"
+#include "setup/duel_state.h"
+
+namespace {
+
+void rollPool(benchmark::State& state)
+{
+    std::istringstream in;
+    std::ostringstream out;
+    Console console(in, out);
+    Duel duel{console, Random{1}, DuelState{}};
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        out.str("");
+        benchmark::DoNotOptimize(rollDicePool(duel, count, 7));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(rollPool)->RangeMultiplier(100)->Range(10, 1'000'000);
+
+} // namespace
+
+BENCHMARK_MAIN();
