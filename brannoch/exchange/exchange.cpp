@@ -38,13 +38,12 @@ void applyShock(Duel& duel, Fighter& fighter)
     // At the first exchange the pain already taken at the refresh counts against
     // the shock; at the second the whole shock is felt.
     if (duel.state.exchangeIndex == 0) {
-        if (fighter.pain < fighter.shock) {
-            const int lost = subtractSaturating(fighter.shock, fighter.pain);
-            fighter.availableDice = subtractSaturating(fighter.availableDice, lost);
-            console.print("\n*%s loses %d more dice from shock*\n", fighter.name, lost);
-        } else {
+        if (fighter.pain >= fighter.shock) {
             return;
         }
+        const int lost = subtractSaturating(fighter.shock, fighter.pain);
+        fighter.availableDice = subtractSaturating(fighter.availableDice, lost);
+        console.print("\n*%s loses %d more dice from shock*\n", fighter.name, lost);
     } else {
         fighter.availableDice = subtractSaturating(fighter.availableDice, fighter.shock);
         console.print("\n*%s loses %d dice from shock*\n", fighter.name, fighter.shock);
@@ -217,8 +216,7 @@ void runExchange(Duel& duel)
     }
     applyStanceModifiers(duel, 1);
     applyStanceModifiers(duel, 2);
-    console.print("\n\n          press any key to continue\n");
-    console.pauseForKey();
+    pauseToContinue(console);
     if (state.exchangeIndex == 1) {
         // Takes up what the last answer left on its line; nothing reads it.
         console.readCharacter(state.answer);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::string_view continueLine = "\n\n          press any key to continue\n";
-
 void askStance(Duel& duel, int number, std::string_view prompt)
 {
     Fighter& fighter = duel.fighter(number);
@@ -124,8 +122,7 @@ void runBout(Duel& duel)
     Console& console = duel.console;
     for (;;) {
         state.beatAvailable = 1;
-        console.print(continueLine);
-        console.pauseForKey();
+        pauseToContinue(console);
         if (first.red != 0 || second.red != 0 || first.stance != 2 || second.stance != 2) {
             askStance(duel, 1, "\nis %s in a Defensive(1), Neutral(2) or Offensive(3) stance? : ");
             askStance(duel, 2, "is %s in a Defensive(1), Neutral(2) or Offensive(3) stance? : ");
@@ -152,8 +149,7 @@ void runRound(Duel& duel)
 {
     DuelState& state = duel.state;
     for (;;) {
-        duel.console.print(continueLine);
-        duel.console.pauseForKey();
+        pauseToContinue(duel.console);
         checkBloodLoss(duel, 1);
         checkBloodLoss(duel, 2);
         if (duel.fighter(1).health == 0 || duel.fighter(2).health == 0) {
@@ -181,6 +177,12 @@ void runRound(Duel& duel)
             }
         }
     }
+}
+
+void pauseToContinue(Console& console)
+{
+    console.print("\n\n          press any key to continue\n");
+    console.pauseForKey();
 }
 
 void applyStanceModifiers(Duel& duel, int number)

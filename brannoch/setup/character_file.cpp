@@ -3,7 +3,6 @@
 #include "setup/character_file.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "setup/duel_state.h"
+#include "setup/whole_number.h"
 
 namespace {
 
@@ -24,45 +24,34 @@ constexpr int Fighter::*fileFields[] = {
 
 constexpr int fileFieldCount = 9;
 
-bool isWhiteSpace(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// A character file read one character at a time, as the "%d" reads take it. The
+// character that ends a number belongs to the next read: in "3-1" it is the sign of -1.
+struct FileSource {
+    std::FILE* file;
 
-// One "%d" read: white space, an optional sign and digits fitting 32 bits.
+    int peek() const
+    {
+        const int c = std::getc(file);
+        if (c != EOF) {
+            std::ungetc(c, file);
+        }
+        return c;
+    }
+    void get() const { std::getc(file); }
+};
+
+// One "%d" read: white space, then a number fitting 32 bits.
 bool readWholeNumber(std::FILE* file, int& number)
 {
-    int c = std::getc(file);
-    while (isWhiteSpace(c)) {
-        c = std::getc(file);
+    FileSource source{file};
+    while (isWhiteSpace(source.peek())) {
+        source.get();
     }
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        c = std::getc(file);
+    const std::optional<int> value = scanWholeNumber(source);
+    if (value) {
+        number = *value;
     }
-    if (c < '0' || c > '9') {
-        return false;
-    }
-    std::int64_t magnitude = 0;
-    while (c >= '0' && c <= '9') {
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > std::int64_t{INT32_MAX} + 1) {
-            return false;
-        }
-        c = std::getc(file);
-    }
-    // The character that ended the number belongs to the next read: in "3-1" it
-    // is the sign of -1.
-    if (c != EOF) {
-        std::ungetc(c, file);
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) {
-        return false;
-    }
-    number = static_cast<int>(value);
-    return true;
+    return value.has_value();
 }
 
 bool writeAll(int descriptor, const std::string& text)

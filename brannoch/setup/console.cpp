@@ -1,23 +1,14 @@
 // The console seam: formatted output and the scanf-like reads of the duel.
 #include "setup/console.h"
 
-#include <cstdint>
 #include <istream>
 #include <ostream>
+
+#include "setup/whole_number.h"
 
 namespace {
 
 constexpr int endOfInput = std::char_traits<char>::eof();
-
-bool isWhiteSpace(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(int c)
-{
-    return c >= '0' && c <= '9';
-}
 
 bool isContinuationByte(unsigned char c)
 {
@@ -102,33 +93,13 @@ void Console::discardRestOfLine()
 
 bool Console::readNumber(int& field)
 {
-    int c = skipWhiteSpace();
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        get();
-        c = peek();
-    }
-    if (!isDigit(c)) {
+    skipWhiteSpace();
+    const std::optional<int> number = scanWholeNumber(in_);
+    if (!number) {
         discardRestOfLine();
         return false;
     }
-    // Enough to tell any 32-bit value from one that does not fit.
-    constexpr std::int64_t ceiling = std::int64_t{1} << 40;
-    std::int64_t magnitude = 0;
-    while (isDigit(c)) {
-        if (magnitude < ceiling) {
-            magnitude = magnitude * 10 + (c - '0');
-        }
-        get();
-        c = peek();
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value < INT32_MIN || value > INT32_MAX) {
-        discardRestOfLine();
-        return false;
-    }
-    field = static_cast<int>(value);
+    field = *number;
     return true;
 }
 
