@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "setup/dice_pool.h"
-#include "setup/duel_state.h"
+#include "core/dice_pool.h"
+#include "core/duel_state.h"
 
 namespace {
 

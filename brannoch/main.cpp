@@ -9,9 +9,9 @@
 #include <langinfo.h>
 #include <unistd.h>
 
-#include "setup/console.h"
-#include "setup/run_duel.h"
-#include "setup/terminal.h"
+#include "core/console.h"
+#include "duel/run_duel.h"
+#include "core/terminal.h"
 
 int main()
 {

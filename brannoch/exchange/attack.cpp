@@ -4,9 +4,9 @@
 
 #include <span>
 
+#include "core/duel_state.h"
 #include "exchange/defence.h"
 #include "exchange/dice_commitment.h"
-#include "setup/duel_state.h"
 
 namespace {
 

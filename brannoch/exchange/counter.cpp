@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "core/duel_state.h"
 #include "exchange/attack.h"
-#include "setup/duel_state.h"
 
 namespace {
 

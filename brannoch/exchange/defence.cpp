@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "setup/duel_state.h"
+#include "core/duel_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Reading a commitment of dice.
 #include "exchange/dice_commitment.h"
 
-#include "setup/duel_state.h"
+#include "core/duel_state.h"
 
 void commitDice(Duel& duel, int number, std::string_view prompt)
 {

@@ -5,15 +5,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/dice_pool.h"
+#include "core/duel_state.h"
+#include "core/pause.h"
+#include "core/saturating.h"
 #include "exchange/attack.h"
 #include "exchange/counter.h"
 #include "exchange/defence.h"
 #include "exchange/dice_commitment.h"
+#include "exchange/stance.h"
 #include "exchange/strikes.h"
-#include "setup/bout.h"
-#include "setup/dice_pool.h"
-#include "setup/duel_state.h"
-#include "setup/saturating.h"
 #include "wounds/wound.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <string_view>
 
+#include "core/dice_pool.h"
+#include "core/duel_state.h"
+#include "core/saturating.h"
 #include "exchange/attack.h"
 #include "exchange/dice_commitment.h"
 #include "exchange/exchange.h"
-#include "setup/dice_pool.h"
-#include "setup/duel_state.h"
-#include "setup/saturating.h"
 #include "wounds/wound.h"
 
 namespace {

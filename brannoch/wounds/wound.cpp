@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "setup/duel_state.h"
-#include "setup/saturating.h"
+#include "core/duel_state.h"
+#include "core/saturating.h"
 #include "wounds/wound_row.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "setup/duel_state.h"
+#include "core/duel_state.h"
 
 struct ScriptedDuel {
     explicit ScriptedDuel(const std::string& answers = "", std::uint32_t seed = 1,

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/duel_state.h"
 #include "exchange/exchange.h"
 #include "exchange_texts.h"
 #include "scripted_duel.h"
-#include "setup/duel_state.h"
 
 namespace {
 

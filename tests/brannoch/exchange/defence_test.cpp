@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "core/duel_state.h"
 #include "exchange/defence.h"
 #include "exchange_texts.h"
 #include "scripted_duel.h"
-#include "setup/duel_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "scripted_duel.h"
-#include "setup/random.h"
 
 inline const std::string continueLine = "\n\n          press any key to continue\n";
 

@@ -5,11 +5,11 @@
 #include <climits>
 #include <string>
 
+#include "core/duel_state.h"
 #include "exchange/exchange.h"
 #include "exchange/strikes.h"
 #include "exchange_texts.h"
 #include "scripted_duel.h"
-#include "setup/duel_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/random.h"
 #include "scripted_duel.h"
-#include "setup/random.h"
 #include "wounds/wound.h"
 
 // The smallest draw whose one-based roll of n gives value; n + 1 needs the largest.

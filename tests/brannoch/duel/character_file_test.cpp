@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "setup/character_file.h"
-#include "setup/duel_state.h"
+#include "core/duel_state.h"
+#include "duel/character_file.h"
 #include "working_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Terminal handling for the key pause. The terminal leaves canonical, echoing mode
 // only while the pause waits; signals that end or stop the program during that
 // time put the saved settings back first.
-#include "setup/terminal.h"
+#include "core/terminal.h"
 
 #include <cerrno>
 #include <csignal>

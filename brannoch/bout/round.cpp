@@ -1,37 +1,18 @@
-// Bouts, rounds and stance modifiers: the declarations of each pass, and each
-// round's blood loss, pain and pool refresh before its exchanges.
-#include "setup/bout.h"
+// Rounds: each round's blood-loss checks, pain and pool refresh before its exchanges,
+// and the draw when no die can be rolled again.
+#include "bout/round.h"
 
+#include <string_view>
+
+#include "core/console.h"
+#include "core/dice_pool.h"
+#include "core/duel_state.h"
+#include "core/pause.h"
+#include "core/saturating.h"
 #include "exchange/exchange.h"
-#include "setup/dice_pool.h"
-#include "setup/duel_state.h"
-#include "setup/saturating.h"
+#include "exchange/stance.h"
 
 namespace {
-
-void askStance(Duel& duel, int number, std::string_view prompt)
-{
-    Fighter& fighter = duel.fighter(number);
-    for (;;) {
-        duel.console.print(prompt, fighter.name);
-        const bool read = duel.console.readNumber(fighter.stance);
-        if (read && fighter.stance >= 1 && fighter.stance <= 3) {
-            return;
-        }
-    }
-}
-
-void askThrow(Duel& duel, int number)
-{
-    Fighter& fighter = duel.fighter(number);
-    for (;;) {
-        duel.console.print("\ndid %s throw a red(1) or a white(0)?: ", fighter.name);
-        const bool read = duel.console.readNumber(fighter.red);
-        if (read && (fighter.red == 0 || fighter.red == 1)) {
-            return;
-        }
-    }
-}
 
 // The two coma lines differ only in the verb the original texts gave each fighter.
 constexpr std::string_view comaLine[] = {
@@ -76,14 +57,6 @@ void checkBloodLoss(Duel& duel, int number)
     console.print("\n***\n");
 }
 
-// A stance modifier still waiting to add dice at the next exchange.
-bool stanceWillAddDice(const Fighter& fighter)
-{
-    const bool adds =
-        (fighter.stance == 1 && fighter.red == 0) || (fighter.stance == 3 && fighter.red == 1);
-    return adds && fighter.targetNumber != 4;
-}
-
 void refreshPools(Duel& duel)
 {
     DuelState& state = duel.state;
@@ -113,37 +86,6 @@ void refreshPools(Duel& duel)
 }
 
 } // namespace
-
-void runBout(Duel& duel)
-{
-    DuelState& state = duel.state;
-    Fighter& first = duel.fighter(1);
-    Fighter& second = duel.fighter(2);
-    Console& console = duel.console;
-    for (;;) {
-        state.beatAvailable = 1;
-        pauseToContinue(console);
-        if (first.red != 0 || second.red != 0 || first.stance != 2 || second.stance != 2) {
-            askStance(duel, 1, "\nis %s in a Defensive(1), Neutral(2) or Offensive(3) stance? : ");
-            askStance(duel, 2, "is %s in a Defensive(1), Neutral(2) or Offensive(3) stance? : ");
-        } else {
-            state.beatAvailable = 0;
-        }
-        console.print("\n\n***");
-        console.print("\nhave both players secretly throw a red or white dice and then show the "
-                      "results");
-        console.print("\na red dice represents aggressive action and");
-        console.print("\na white dice represents defensive action");
-        console.print("\n***\n");
-        askThrow(duel, 1);
-        askThrow(duel, 2);
-        runRound(duel);
-        if (state.boutOver == 1) {
-            console.print("\n**********\n\n");
-            return;
-        }
-    }
-}
 
 void runRound(Duel& duel)
 {
@@ -177,26 +119,4 @@ void runRound(Duel& duel)
             }
         }
     }
-}
-
-void pauseToContinue(Console& console)
-{
-    console.print("\n\n          press any key to continue\n");
-    console.pauseForKey();
-}
-
-void applyStanceModifiers(Duel& duel, int number)
-{
-    Fighter& fighter = duel.fighter(number);
-    // A fighter that has just fully evaded keeps its stance for a later exchange.
-    if (fighter.targetNumber == 4) {
-        return;
-    }
-    if (fighter.stance != 1 && fighter.stance != 3) {
-        return;
-    }
-    const bool defensive = fighter.stance == 1;
-    const bool red = fighter.red == 1;
-    fighter.availableDice = addSaturating(fighter.availableDice, (defensive != red) ? 2 : -2);
-    fighter.stance = 2;
 }

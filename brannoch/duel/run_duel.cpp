@@ -1,13 +1,13 @@
 // The duel driver: banner, names, character files, attribute entry, and the loop
 // of bouts with the record, the rematch question and the save question.
-#include "setup/run_duel.h"
+#include "duel/run_duel.h"
 
 #include <limits>
 #include <string_view>
 
-#include "setup/bout.h"
-#include "setup/character_file.h"
-#include "setup/duel_state.h"
+#include "bout/bout.h"
+#include "core/duel_state.h"
+#include "duel/character_file.h"
 
 namespace {
 

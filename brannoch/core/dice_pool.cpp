@@ -1,7 +1,7 @@
 // The dice pool roll: open-ended ten-sided dice against a target number.
-#include "setup/dice_pool.h"
+#include "core/dice_pool.h"
 
-#include "setup/duel_state.h"
+#include "core/duel_state.h"
 
 namespace {
 

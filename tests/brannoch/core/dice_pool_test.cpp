@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/dice_pool.h"
 #include "scripted_duel.h"
-#include "setup/dice_pool.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/random.h"
 #include "scripted_duel.h"
-#include "setup/random.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Die formulas over the duel's random source. Both work in double precision and
 // truncate, so the largest draw reaches one past the usual range.
-#include "setup/random.h"
+#include "core/random.h"
 
 int dieFace(Random& random)
 {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "setup/console.h"
-#include "setup/random.h"
+#include "core/console.h"
+#include "core/random.h"
 
 struct Fighter {
     std::string name;

@@ -1,6 +1,6 @@
 // Loading and saving character files. A save goes to a temporary file first and
 // replaces the character file by renaming, so a failed save never loses a record.
-#include "setup/character_file.h"
+#include "duel/character_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "setup/duel_state.h"
-#include "setup/whole_number.h"
+#include "core/duel_state.h"
+#include "core/whole_number.h"
 
 namespace {
 

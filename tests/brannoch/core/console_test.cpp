@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/console.h"
 #include "scripted_duel.h"
-#include "setup/console.h"
 
 namespace {
 

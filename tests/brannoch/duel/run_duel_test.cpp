@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "duel/run_duel.h"
 #include "exchange/exchange_texts.h"
 #include "scripted_duel.h"
-#include "setup/run_duel.h"
 #include "working_folder.h"
 
 namespace {

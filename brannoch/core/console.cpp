@@ -1,10 +1,10 @@
 // The console seam: formatted output and the scanf-like reads of the duel.
-#include "setup/console.h"
+#include "core/console.h"
 
 #include <istream>
 #include <ostream>
 
-#include "setup/whole_number.h"
+#include "core/whole_number.h"
 
 namespace {
 
