@@ -4,11 +4,68 @@
 #include "Identity.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// --help and --version print their text and end the program; any other argument the
+// toolkit has not taken for itself ends it with one line on standard error and status 2.
+void answerCommandLine()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Rolls up to 24 dice of one type and assesses the risk of a roll "
+                "against a target number."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    QString complaint;
+    if (!parser.parse(QCoreApplication::arguments())) {
+        complaint = parser.errorText();
+    } else if (parser.isSet(help)) {
+        parser.showHelp(0);
+    } else if (parser.isSet(version)) {
+        parser.showVersion();
+    } else if (!parser.positionalArguments().isEmpty()) {
+        complaint = QStringLiteral("Unexpected argument '%1'.")
+                        .arg(parser.positionalArguments().constFirst());
+    }
+    if (!complaint.isEmpty()) {
+        std::fprintf(stderr, "BrannochRoller: %s (try 'BrannochRoller --help')\n",
+                     qPrintable(complaint));
+        std::exit(2);
+    }
+}
+
+bool asksForHelpOrVersion(int argc, char* argv[])
+{
+    const QStringList answering = {"-h", "--help", "-?", "--help-all", "-v", "--version"};
+    for (int i = 1; i < argc; ++i) {
+        if (answering.contains(QString::fromLocal8Bit(argv[i]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
     setApplicationIdentity();
+    // Help and version need no display, so they are answered before the windowing
+    // system is reached.
+    if (asksForHelpOrVersion(argc, argv)) {
+        const QCoreApplication application(argc, argv);
+        answerCommandLine();
+    }
+
+    QApplication application(argc, argv);
+    answerCommandLine();
     // A hidden window keeps the program running, so closing the last visible one must not.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&Forms::instance(), &Forms::allClosed, &application, &QApplication::quit,

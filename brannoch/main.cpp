@@ -5,16 +5,35 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include <langinfo.h>
 #include <unistd.h>
 
 #include "core/console.h"
-#include "duel/run_duel.h"
 #include "core/terminal.h"
+#include "duel/command_line.h"
+#include "duel/run_duel.h"
 
-int main()
+int main(int argc, char* argv[])
 {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine line = parseCommandLine(arguments);
+    switch (line.action) {
+    case CommandLine::Action::help:
+        std::cout << usageText();
+        return 0;
+    case CommandLine::Action::version:
+        std::cout << versionLine();
+        return 0;
+    case CommandLine::Action::refuse:
+        std::cerr << line.complaint << '\n';
+        return 2;
+    case CommandLine::Action::play:
+        break;
+    }
+
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const bool terminal = isatty(STDIN_FILENO) != 0;
@@ -22,6 +41,6 @@ int main()
         restoreTerminalOnSignals();
     }
     Console console(std::cin, std::cout, terminal ? terminalKeyPause : nullptr, utf8);
-    const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
+    const auto seed = line.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
     return runProgram(console, seed);
 }

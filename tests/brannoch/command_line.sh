@@ -1,0 +1,63 @@
+#!/bin/sh
+# The real program's command line: --help and --version answer without playing, a bad
+# line is refused with one line on standard error and status 2 before anything is read
+# or printed, and --seed N replays exactly the duel the clock would give at second N.
+set -u
+program=$1
+frozen_clock=$2
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cd "$folder" || exit 1
+# The clock shim comes before the sanitizers' run-time when they are built in.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Answers that play a few bouts: two fighters set up by hand, then alternating answers
+# that start attacks, commit dice and roll.
+{
+    printf 'Ann Bob\nn\n'
+    printf '5 5 5 5 5 5 5 5 5 5 5 5 5 5\n'
+    i=0
+    while [ $i -lt 200 ]; do printf '2\n1\n'; i=$((i + 1)); done
+} > answers
+
+"$program" --help < answers > out 2> err
+status=$?
+[ $status -eq 0 ] || fail "--help exits $status"
+head -n 1 out | grep -q '^Usage: brannoch' || fail "--help prints no usage line"
+grep -q -- '--seed N' out || fail "--help does not mention --seed"
+[ -s err ] && fail "--help writes to standard error"
+
+"$program" --version < answers > out 2> err
+status=$?
+[ $status -eq 0 ] || fail "--version exits $status"
+[ "$(wc -l < out)" -eq 1 ] && grep -q '^brannoch [0-9]' out || fail "--version prints: $(cat out)"
+[ -s err ] && fail "--version writes to standard error"
+
+for line in "--bogus" "--seed" "--seed x" "--seed -5" "--seed 4294967296" "Ann" "--seed 3 Bob" "-h"; do
+    # shellcheck disable=SC2086
+    "$program" $line < answers > out 2> err
+    status=$?
+    [ $status -eq 2 ] || fail "'$line' exits $status"
+    [ -s out ] && fail "'$line' prints on standard output"
+    [ "$(wc -l < err)" -eq 1 ] || fail "'$line' writes $(wc -l < err) lines on standard error"
+    grep -q -- "--help" err || fail "'$line' gives no hint to --help"
+done
+[ "$(ls -A | sort | tr '\n' ' ')" = "answers err out " ] || fail "a refused line left files: $(ls -A)"
+
+"$program" --seed 1234567 < answers > first
+"$program" --seed=1234567 < answers > second
+cmp -s first second || fail "the same seed and answers give different bytes"
+grep -q 'what was rolled' first || fail "the answers roll no dice"
+
+FROZEN_TIME=1234567 LD_PRELOAD="$frozen_clock" "$program" < answers > clock
+cmp -s first clock || fail "--seed 1234567 differs from the clock at second 1234567"
+
+"$program" --seed 1234568 < answers > other
+cmp -s first other && fail "another seed plays the same duel"
+
+[ $failures -eq 0 ]

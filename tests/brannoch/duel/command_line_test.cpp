@@ -1,0 +1,125 @@
+// The command line: seeds in every form a player may type, help and version, and the
+// refusals that keep a mistyped line from starting a duel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "duel/command_line.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine parse(std::vector<std::string_view> arguments)
+{
+    return parseCommandLine(arguments);
+}
+
+struct SeedCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::uint32_t seed;
+};
+
+class AcceptedSeed : public ::testing::TestWithParam<SeedCase> {};
+
+TEST_P(AcceptedSeed, PlaysWithThatSeed)
+{
+    const CommandLine line = parse(GetParam().arguments);
+    EXPECT_EQ(line.action, Action::play);
+    ASSERT_TRUE(line.seed.has_value());
+    EXPECT_EQ(*line.seed, GetParam().seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AcceptedSeed,
+    ::testing::Values(SeedCase{"Separate", {"--seed", "42"}, 42},
+                      SeedCase{"WithEquals", {"--seed=42"}, 42},
+                      SeedCase{"Zero", {"--seed", "0"}, 0},
+                      SeedCase{"Largest", {"--seed", "4294967295"}, 4294967295u},
+                      SeedCase{"LeadingZeros", {"--seed", "0000000007"}, 7},
+                      SeedCase{"LastOneCounts", {"--seed", "1", "--seed=2"}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, NoArgumentsPlaysFromTheClock)
+{
+    const CommandLine line = parse({});
+    EXPECT_EQ(line.action, Action::play);
+    EXPECT_FALSE(line.seed.has_value());
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::string complaint;
+};
+
+class RefusedLine : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedLine, SaysWhatIsWrongOnOneLine)
+{
+    const CommandLine line = parse(GetParam().arguments);
+    EXPECT_EQ(line.action, Action::refuse);
+    EXPECT_EQ(line.complaint, GetParam().complaint);
+}
+
+const std::string hint = " (try 'brannoch --help')";
+const std::string badSeed = "brannoch: the seed must be a whole number from 0 to 4294967295, not ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedLine,
+    ::testing::Values(
+        RefusalCase{"UnknownOption", {"--speed", "3"}, "brannoch: unknown option '--speed'" + hint},
+        RefusalCase{"ShortOption", {"-s"}, "brannoch: unknown option '-s'" + hint},
+        RefusalCase{"StrayArgument", {"Ann"}, "brannoch: unexpected argument 'Ann'" + hint},
+        RefusalCase{"LoneDash", {"-"}, "brannoch: unexpected argument '-'" + hint},
+        RefusalCase{"MissingSeed",
+                    {"--seed"},
+                    "brannoch: option '--seed' needs a number from 0 to 4294967295" + hint},
+        RefusalCase{"EmptySeed", {"--seed="}, badSeed + "''" + hint},
+        RefusalCase{"NegativeSeed", {"--seed", "-1"}, badSeed + "'-1'" + hint},
+        RefusalCase{"SignedSeed", {"--seed", "+1"}, badSeed + "'+1'" + hint},
+        RefusalCase{"SeedTooLarge", {"--seed", "4294967296"}, badSeed + "'4294967296'" + hint},
+        RefusalCase{"SeedFarTooLarge",
+                    {"--seed", "99999999999999999999"},
+                    badSeed + "'99999999999999999999'" + hint},
+        RefusalCase{"SeedWithWord", {"--seed", "12ab"}, badSeed + "'12ab'" + hint},
+        RefusalCase{"SeedWithBlank", {"--seed", " 12"}, badSeed + "' 12'" + hint},
+        RefusalCase{
+            "FaultBeforeHelp", {"--bogus", "--help"}, "brannoch: unknown option '--bogus'" + hint},
+        RefusalCase{
+            "StrayAfterSeed", {"--seed", "5", "6"}, "brannoch: unexpected argument '6'" + hint}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AnswerCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    Action action;
+};
+
+class AnsweredAtOnce : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnsweredAtOnce, WithoutPlaying)
+{
+    EXPECT_EQ(parse(GetParam().arguments).action, GetParam().action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AnsweredAtOnce,
+    ::testing::Values(AnswerCase{"Help", {"--help"}, Action::help},
+                      AnswerCase{"Version", {"--version"}, Action::version},
+                      AnswerCase{"HelpAfterSeed", {"--seed", "3", "--help"}, Action::help},
+                      AnswerCase{"HelpBeforeFault", {"--help", "--bogus"}, Action::help}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, VersionIsOneLineNamingTheProgram)
+{
+    const std::string line = versionLine();
+    EXPECT_TRUE(line.starts_with("brannoch ")) << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+    EXPECT_GT(line.size(), std::string("brannoch \n").size());
+}
+
+} // namespace
