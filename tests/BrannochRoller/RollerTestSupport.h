@@ -77,8 +77,8 @@ inline int visibleFaces(const frmDice& roller)
 // What the roller's labels show after a roll or a risk calculation, by object name: every
 // percentage the 16-bit chance can reach, every verdict, and on the first die face (the faces
 // are alike) every value a die with from -10000 to 32767 sides can show. Dice with still
-// fewer sides show five-digit negative values, which no plain face at normal width fits
-// into a face's box at its point size.
+// fewer sides show five-digit negative values, one or two pixels wider than a face's box in
+// every plain face of normal width that was tried; only a condensed face fits them.
 inline QHash<QString, QStringList> captionsShownLater()
 {
     QStringList percentages;
