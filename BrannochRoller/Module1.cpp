@@ -1,11 +1,14 @@
 // Module1's logic that needs no window: number reading and rounding, die values, the
-// chance of success and its verdict, and the messages for bad input.
+// chance of success with its verdict and exact odds, and the messages for bad input.
 #include "Module1.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace Module1 {
 
@@ -292,6 +295,118 @@ std::string_view verdictFor(Integer chance)
         }
     }
     return caption;
+}
+
+namespace {
+
+// A whole number of any size, in base-2^32 digits, least significant first: just enough to
+// compare a^n * x with b^n * y exactly.
+using BigNumber = std::vector<std::uint32_t>;
+
+// factor * base^exponent, for a factor above 0 and a base from 1 to 2^16, whose square still
+// fits one digit, so two factors of the power go in at a time.
+BigNumber timesPower(std::uint32_t factor, std::uint32_t base, int exponent)
+{
+    BigNumber number{factor};
+    for (int i = 0; i < exponent; i += 2) {
+        const std::uint64_t multiplier = i + 1 < exponent ? std::uint64_t{base} * base : base;
+        std::uint64_t carry = 0;
+        for (std::uint32_t& digit : number) {
+            const std::uint64_t product = digit * multiplier + carry;
+            digit = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) {
+            number.push_back(static_cast<std::uint32_t>(carry));
+        }
+    }
+    return number;
+}
+
+int compare(const BigNumber& a, const BigNumber& b)
+{
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]) {
+            return a[i] < b[i] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+// numerator / denominator rounded to the nearest whole number, halves to the even one.
+std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator)
+{
+    const std::int64_t quotient = numerator / denominator;
+    const std::int64_t twiceRemainder = 2 * (numerator % denominator);
+    if (twiceRemainder > denominator || (twiceRemainder == denominator && quotient % 2 != 0)) {
+        return quotient + 1;
+    }
+    return quotient;
+}
+
+// 1000 * (failing / faces)^dice rounded to the nearest whole number, halves to the even one,
+// for 0 < failing < faces and dice > 0. Long double finds it unless it lies within its
+// error of a half; whole-number arithmetic then decides which side of that half it is on.
+int thousandthsOfFailure(int failing, int faces, int dice)
+{
+    const long double logRatio =
+        std::log(static_cast<long double>(failing)) - std::log(static_cast<long double>(faces));
+    const long double value = 1000.0L * std::exp(dice * logRatio);
+    // The logarithms' errors, multiplied by the dice count, become the exponential's.
+    const long double error = 1000.0L * std::numeric_limits<long double>::epsilon() *
+                              (4.0L * dice * (std::fabs(logRatio) + 2.0L * std::log(faces)) + 8.0L);
+    const long double below = std::floor(value);
+    if (std::fabs(value - (below + 0.5L)) > error) {
+        return static_cast<int>(std::lround(value));
+    }
+    // Is 1000 * failing^dice / faces^dice below, at or above below + 1/2?
+    const int half = 2 * static_cast<int>(below) + 1;
+    const int side = compare(
+        timesPower(2000, static_cast<std::uint32_t>(failing), dice),
+        timesPower(static_cast<std::uint32_t>(half), static_cast<std::uint32_t>(faces), dice));
+    const int rounded = static_cast<int>(below);
+    if (side > 0 || (side == 0 && rounded % 2 != 0)) {
+        return rounded + 1;
+    }
+    return rounded;
+}
+
+std::string chanceText(int succeeding, int faces, int dice)
+{
+    if (dice == 0 || succeeding == 0) {
+        return "0.0";
+    }
+    if (succeeding == faces) {
+        return "100.0";
+    }
+    const int tenths = 1000 - thousandthsOfFailure(faces - succeeding, faces, dice);
+    if (tenths == 0) {
+        return "<0.1";
+    }
+    if (tenths == 1000) {
+        return ">99.9";
+    }
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+} // namespace
+
+std::string exactOddsText(Integer sides, Integer tn, Integer dices)
+{
+    // p = tn / sides, as the number of succeeding faces out of |sides|.
+    const int faces = std::abs(int{sides});
+    const int succeeding = faces == 0 ? 0 : std::clamp(sides > 0 ? int{tn} : -int{tn}, 0, faces);
+    const int dice = std::max(int{dices}, 0);
+
+    const std::int64_t hundredths =
+        faces == 0 ? 0 : roundedQuotient(std::int64_t{100} * dice * succeeding, faces);
+    const std::string cents = std::to_string(hundredths % 100);
+    return "Exact chance of at least one success: " + chanceText(succeeding, faces, dice) +
+           "%. Expected successes: " + std::to_string(hundredths / 100) + "." +
+           (cents.size() < 2 ? "0" : "") + cents + " of " + std::to_string(dice) + ".";
 }
 
 } // namespace Module1

@@ -1,8 +1,8 @@
 // Module1: the roller's three shared whole numbers and everything it computes without a
 // window: reading the numbers typed into its boxes, rounding them to 16-bit whole numbers,
-// the die types, the value of one die, the chance of success and its verdict, and the
-// sentences that tell the user what a box needs. The two procedures that read and write
-// the windows, RollDice and CalculateRisk, are declared in Module1Procedures.h.
+// the die types, the value of one die, the chance of success with its verdict and exact
+// odds, and the sentences that tell the user what a box needs. The two procedures that read and
+// write the windows, RollDice and CalculateRisk, are declared in Module1Procedures.h.
 #pragma once
 
 #include <array>
@@ -98,5 +98,15 @@ inline constexpr std::array<Verdict, 6> Verdicts{{
 }};
 
 std::string_view verdictFor(Integer chance);
+
+// The exact odds behind a risk calculation, worked out from the numbers it stored: the sides,
+// the replaced target number (sides + 1 - target number) and the dice count. One die succeeds
+// with p = tn / sides held within 0 and 1; the chance that at least one of n dice succeeds is
+// 1 - (1 - p)^n and the expected number of successes n * p, where n is the dice count or 0
+// when that is below 0. Both are rounded exactly, halves going to the even neighbour, and
+// given as "Exact chance of at least one success: 78.4%. Expected successes: 1.20 of 3.".
+// A chance that is neither impossible nor certain shows as "<0.1" or ">99.9" rather than
+// 0.0 or 100.0. A calculation never stores 0 sides; no face succeeds on such a die.
+std::string exactOddsText(Integer sides, Integer tn, Integer dices);
 
 } // namespace Module1

@@ -148,6 +148,11 @@ void frmDice::on_cmdRisk_clicked()
                 QString::fromUtf8(verdict.caption.data(), verdict.caption.size()));
         }
     }
+    // The game's figure stays as it is; the exact odds are there to hover over or be read out.
+    const QString odds =
+        QString::fromStdString(Module1::exactOddsText(Module1::Sides, Module1::TN, Module1::Dices));
+    lblRisk->setToolTip(odds);
+    lblRisk->setAccessibleDescription(odds);
 }
 
 void frmDice::on_cmdChange_clicked()

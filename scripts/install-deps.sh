@@ -12,6 +12,7 @@ packages=(
     libbenchmark-dev
     qt6-base-dev
     libgl-dev
+    fonts-liberation # the roller's plain face, whose widths fit its windows
     xvfb
     xauth
     clang-format

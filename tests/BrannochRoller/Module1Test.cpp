@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -390,5 +391,138 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, VerdictFor,
                                          VerdictCase{89, Good}, VerdictCase{90, GoForIt},
                                          VerdictCase{99, GoForIt}, VerdictCase{100, CantLose},
                                          VerdictCase{32767, CantLose}));
+
+// ---- Exact odds ----
+
+std::string oddsText(std::string_view chance, std::string_view expected)
+{
+    return "Exact chance of at least one success: " + std::string(chance) +
+           "%. Expected successes: " + std::string(expected) + ".";
+}
+
+struct OddsCase {
+    DieType type;
+    std::string dices;
+    std::string tn;
+    std::string other;
+    std::string_view chance;
+    std::string_view expected;
+};
+
+class ExactOdds : public testing::TestWithParam<OddsCase> {};
+
+TEST_P(ExactOdds, FollowFromTheNumbersTheCalculationStored)
+{
+    const OddsCase& c = GetParam();
+    const Module1::RiskCheck check = Module1::assessRisk(c.type, c.tn, c.dices, c.other);
+    ASSERT_TRUE(check.chance) << check.problem;
+    EXPECT_EQ(Module1::exactOddsText(check.sides, check.tn, check.dices),
+              oddsText(c.chance, c.expected))
+        << c.dices << " dice, TN " << c.tn << ", Other " << c.other;
+}
+
+// Worked out apart from the program with exact fractions: 1 - (1 - p)^n and n * p, rounded
+// halves to even.
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ExactOdds,
+    testing::Values(
+        OddsCase{DieType::d10, "3", "7", "0", "78.4", "1.20 of 3"},
+        OddsCase{DieType::d10, "1", "7", "0", "40.0", "0.40 of 1"},
+        OddsCase{DieType::d10, "2", "7", "0", "64.0", "0.80 of 2"},
+        // A target number below 1 is met by every face, one above the sides by none.
+        OddsCase{DieType::d10, "2", "0", "0", "100.0", "2.00 of 2"},
+        OddsCase{DieType::d10, "2", "-5", "0", "100.0", "2.00 of 2"},
+        OddsCase{DieType::d10, "2", "11", "0", "0.0", "0.00 of 2"},
+        OddsCase{DieType::d10, "2", "15", "0", "0.0", "0.00 of 2"},
+        // No dice, or fewer than none, can never succeed.
+        OddsCase{DieType::d10, "0", "7", "0", "0.0", "0.00 of 0"},
+        OddsCase{DieType::d10, "-3", "7", "0", "0.0", "0.00 of 0"},
+        OddsCase{DieType::d10, "2.5", "7", "0", "64.0", "0.80 of 2"},
+        // Many dice, up to the 16-bit limit.
+        OddsCase{DieType::d10, "24", "7", "0", ">99.9", "9.60 of 24"},
+        OddsCase{DieType::d100, "24", "100", "0", "21.4", "0.24 of 24"},
+        OddsCase{DieType::d100, "32767", "100", "0", ">99.9", "327.67 of 32767"},
+        OddsCase{DieType::d10, "32767", "11", "0", "0.0", "0.00 of 32767"},
+        OddsCase{DieType::Other, "1", "32767", "32767", "<0.1", "0.00 of 1"},
+        OddsCase{DieType::Other, "32767", "32767", "32767", "63.2", "1.00 of 32767"},
+        OddsCase{DieType::Other, "1", "1", "-32768", "100.0", "1.00 of 1"},
+        // Other's sides are rounded like every box: 7.5 sides are 8, 6.5 are 6.
+        OddsCase{DieType::Other, "1", "7", "7.5", "25.0", "0.25 of 1"},
+        OddsCase{DieType::Other, "1", "6", "6.5", "16.7", "0.17 of 1"},
+        // Negative sides: p = (sides + 1 - target) / sides, held within 0 and 1.
+        OddsCase{DieType::Other, "1", "-3", "-6", "33.3", "0.33 of 1"},
+        OddsCase{DieType::Other, "1", "7", "-6", "100.0", "1.00 of 1"},
+        // Either side of "<0.1" and ">99.9": 1/2000 is 0.05 % exactly, which rounds to 0.0.
+        OddsCase{DieType::Other, "1", "2000", "2000", "<0.1", "0.00 of 1"},
+        OddsCase{DieType::Other, "1", "1999", "1999", "0.1", "0.00 of 1"},
+        OddsCase{DieType::Other, "1", "2", "2000", ">99.9", "1.00 of 1"},
+        OddsCase{DieType::Other, "1", "2", "1999", "99.9", "1.00 of 1"},
+        OddsCase{DieType::d10, "72", "10", "0", "99.9", "7.20 of 72"},
+        OddsCase{DieType::d10, "73", "10", "0", ">99.9", "7.30 of 73"},
+        // Exact halves go to the even neighbour, where plain doubles land on either side:
+        // 43.75, 6.25, 12.5 (and 0.125), 9.75, 57.75 and 99.75.
+        OddsCase{DieType::d4, "2", "4", "0", "43.8", "0.50 of 2"},
+        OddsCase{DieType::Other, "1", "16", "16", "6.2", "0.06 of 1"},
+        OddsCase{DieType::d8, "1", "8", "0", "12.5", "0.12 of 1"},
+        OddsCase{DieType::d20, "2", "20", "0", "9.8", "0.10 of 2"},
+        OddsCase{DieType::d20, "2", "14", "0", "57.8", "0.70 of 2"},
+        OddsCase{DieType::d20, "2", "2", "0", "99.8", "1.90 of 2"},
+        OddsCase{DieType::d100, "1", "100", "0", "1.0", "0.01 of 1"}));
+
+// The odds in whole numbers, apart from the program: with at most 6 dice of at most 40 sides
+// every power fits 64 bits, so each figure is rounded from its exact fraction.
+std::string exactOdds(long long sides, long long target, long long dice)
+{
+    const long long faces = sides < 0 ? -sides : sides;
+    long long succeeding = sides < 0 ? target - sides - 1 : sides + 1 - target;
+    succeeding = std::clamp(succeeding, 0LL, faces);
+    dice = std::max(dice, 0LL);
+    auto rounded = [](long long numerator, long long denominator) {
+        const long long quotient = numerator / denominator;
+        const long long remainder = numerator % denominator;
+        const bool up =
+            2 * remainder > denominator || (2 * remainder == denominator && quotient % 2 != 0);
+        return quotient + (up ? 1 : 0);
+    };
+    long long all = 1;
+    long long failing = 1;
+    for (long long i = 0; i < dice; ++i) {
+        all *= faces;
+        failing *= faces - succeeding;
+    }
+    std::string chance;
+    if (failing == all) {
+        chance = "0.0";
+    } else if (failing == 0) {
+        chance = "100.0";
+    } else {
+        const long long tenths = rounded(1000 * (all - failing), all);
+        chance = tenths == 0      ? "<0.1"
+                 : tenths == 1000 ? ">99.9"
+                                  : std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    }
+    const long long hundredths = rounded(100 * dice * succeeding, faces);
+    const std::string cents = std::to_string(100 + hundredths % 100).substr(1);
+    return oddsText(chance,
+                    std::to_string(hundredths / 100) + "." + cents + " of " + std::to_string(dice));
+}
+
+TEST(ExactOdds, MatchWholeNumberArithmeticForSmallDiceOfEverySize)
+{
+    for (int sides = -12; sides <= 40; ++sides) {
+        if (sides == 0) {
+            continue;
+        }
+        for (int target = -3; target <= 44; ++target) {
+            const auto tn = static_cast<Integer>(sides + 1 - target);
+            for (int dice = -2; dice <= 6; ++dice) {
+                EXPECT_EQ(Module1::exactOddsText(static_cast<Integer>(sides), tn,
+                                                 static_cast<Integer>(dice)),
+                          exactOdds(sides, target, dice))
+                    << sides << " sides, " << dice << " dice, TN " << target;
+            }
+        }
+    }
+}
 
 } // namespace

@@ -1,8 +1,20 @@
 // The risk assessment on the roller: percentage and verdict shown for the die type and the
-// boxes, the shared numbers it leaves, and bad input that changes nothing.
+// boxes, the exact odds behind them, the shared numbers it leaves, and bad input that changes
+// nothing.
 #include "RollerTestSupport.h"
 
+#include <QAccessible>
 #include <QTest>
+
+namespace {
+
+QString accessibleDescription(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Description) : QString();
+}
+
+} // namespace
 
 class RiskTest : public QObject {
     Q_OBJECT
@@ -173,6 +185,106 @@ class RiskTest : public QObject {
         // Risk neither rolls nor touches the boxes.
         QCOMPARE(visibleFaces(roller), 0);
         QCOMPARE(roller.txtDices->text(), dices);
+    }
+
+    void pressPutsTheExactOddsBesideThePercentage_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("dices");
+        QTest::addColumn<QString>("tn");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("risk");
+        QTest::addColumn<QString>("odds");
+        QTest::newRow("3 d10 at 7") << "optd10"
+                                    << "3"
+                                    << "7"
+                                    << "0"
+                                    << "120%"
+                                    << "Exact chance of at least one success: 78.4%. Expected "
+                                       "successes: 1.20 of 3.";
+        QTest::newRow("20 d10 at 7") << "optd10"
+                                     << "20"
+                                     << "7"
+                                     << "0"
+                                     << "800%"
+                                     << "Exact chance of at least one success: >99.9%. "
+                                        "Expected successes: 8.00 of 20.";
+        QTest::newRow("TN above the sides") << "optd10"
+                                            << "2"
+                                            << "11"
+                                            << "0"
+                                            << "0%"
+                                            << "Exact chance of at least one success: 0.0%. "
+                                               "Expected successes: 0.00 of 2.";
+        QTest::newRow("no dice") << "optd10"
+                                 << "-1"
+                                 << "7"
+                                 << "0"
+                                 << "0%"
+                                 << "Exact chance of at least one success: 0.0%. Expected "
+                                    "successes: 0.00 of 0.";
+        QTest::newRow("Other 7.5 is 8") << "optother"
+                                        << "1"
+                                        << "7"
+                                        << "7.5"
+                                        << "25%"
+                                        << "Exact chance of at least one success: 25.0%. "
+                                           "Expected successes: 0.25 of 1.";
+        QTest::newRow("d100 at 100") << "optd100"
+                                     << "1"
+                                     << "100"
+                                     << "0"
+                                     << "1%"
+                                     << "Exact chance of at least one success: 1.0%. Expected "
+                                        "successes: 0.01 of 1.";
+    }
+
+    void pressPutsTheExactOddsBesideThePercentage()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, dices);
+        QFETCH(QString, tn);
+        QFETCH(QString, other);
+        QFETCH(QString, risk);
+        QFETCH(QString, odds);
+        MessageRecorder recorder;
+        frmDice& roller = openRoller();
+        QVERIFY(roller.lblRisk->toolTip().isEmpty());
+        QVERIFY(accessibleDescription(roller.lblRisk).isEmpty());
+        Forms::get<FrmMain>().findChild<QRadioButton*>(option)->setChecked(true);
+        Forms::get<frmOther>().TxtOther->setText(other);
+        roller.txtDices->setText(dices);
+        roller.txtTN->setText(tn);
+        roller.cmdRisk->click();
+        QCOMPARE(roller.lblRisk->text(), risk);
+        QCOMPARE(roller.lblRisk->toolTip(), odds);
+        QCOMPARE(accessibleDescription(roller.lblRisk), odds);
+        QCOMPARE(roller.lblRisk->accessibleDescription(), odds);
+        // Screen readers still name the label by its caption.
+        QCOMPARE(QAccessible::queryAccessibleInterface(roller.lblRisk)->text(QAccessible::Name),
+                 risk);
+        QVERIFY(recorder.messages.isEmpty());
+    }
+
+    void refusedCalculationKeepsTheExactOdds()
+    {
+        MessageRecorder recorder;
+        frmDice& roller = openRoller();
+        roller.txtDices->setText(QStringLiteral("3"));
+        roller.cmdRisk->click();
+        const QString odds = QStringLiteral("Exact chance of at least one success: 78.4%. "
+                                            "Expected successes: 1.20 of 3.");
+        QCOMPARE(roller.lblRisk->toolTip(), odds);
+
+        roller.txtDices->setText(QStringLiteral("1000"));
+        roller.cmdRisk->click();
+        roller.txtDices->setText(QStringLiteral("3"));
+        roller.txtTN->setText(QStringLiteral("seven"));
+        roller.cmdRisk->click();
+        QCOMPARE(recorder.messages.size(), 2);
+        QCOMPARE(roller.lblRisk->toolTip(), odds);
+        QCOMPARE(accessibleDescription(roller.lblRisk), odds);
+        QCOMPARE(roller.lblRisk->text(), QStringLiteral("120%"));
     }
 
     void pressLeavesSidesReplacedTargetNumberAndCountShared()

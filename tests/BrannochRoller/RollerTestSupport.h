@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QStringList>
 
 // Replaces the message box with a recorder for as long as it lives.
@@ -71,4 +72,28 @@ inline int visibleFaces(const frmDice& roller)
         count += face->isHidden() ? 0 : 1;
     }
     return count;
+}
+
+// What the roller's labels show after a roll or a risk calculation, by object name: every
+// percentage the 16-bit chance can reach, every verdict, and on the first die face (the faces
+// are alike) every value a die with from -10000 to 32767 sides can show. Dice with still
+// fewer sides show five-digit negative values, one or two pixels wider than a face's box in
+// every plain face of normal width that was tried; only a condensed face fits them.
+inline QHash<QString, QStringList> captionsShownLater()
+{
+    QStringList percentages;
+    for (int chance = 0; chance <= 32767; ++chance) {
+        percentages << QString::number(chance) + QLatin1Char('%');
+    }
+    QStringList verdicts;
+    for (const Module1::Verdict& verdict : Module1::Verdicts) {
+        verdicts << QString::fromUtf8(verdict.caption.data(), verdict.caption.size());
+    }
+    QStringList values;
+    for (int value = -9999; value <= 32767; ++value) {
+        values << QString::number(value);
+    }
+    return {{QStringLiteral("lblRisk"), percentages},
+            {QStringLiteral("lblDiagnosis"), verdicts},
+            {QStringLiteral("lblDieface_0"), values}};
 }

@@ -1,6 +1,8 @@
 // A run in a real window system (CI starts it under Xvfb): opens the chooser, goes to the
 // roller, rolls and assesses the risk, opens "Other Die Types" and About, and saves a PNG of
-// each window as the display shows it, plus the whole screen, into the build folder.
+// each window as the display shows it, plus the whole screen, into the build folder. Each
+// window is also checked for captions that do not show whole, with the display's own fonts.
+#include "CaptionCheck.h"
 #include "RollerTestSupport.h"
 
 #include <QDir>
@@ -46,6 +48,12 @@ class ScreenshotRun : public QObject {
         QVERIFY(image.save(m_folder.filePath(name), "PNG"));
     }
 
+    static void checkCaptions(QWidget& window)
+    {
+        const QStringList clipped = CaptionCheck::clippedCaptions(&window, captionsShownLater());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+
   private slots:
     void initTestCase()
     {
@@ -61,6 +69,7 @@ class ScreenshotRun : public QObject {
         FrmMain& chooser = Forms::get<FrmMain>();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         save(shotOf(chooser), QStringLiteral("chooser.png"));
+        checkCaptions(chooser);
 
         QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
         frmDice& roller = Forms::get<frmDice>();
@@ -73,16 +82,19 @@ class ScreenshotRun : public QObject {
         QCOMPARE(visibleFaces(roller), 20);
         QCOMPARE(roller.lblRisk->text(), QStringLiteral("800%"));
         save(shotOf(roller), QStringLiteral("roller.png"));
+        checkCaptions(roller);
 
         roller.mnuOther->trigger();
         frmOther& other = Forms::get<frmOther>();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         save(shotOf(other), QStringLiteral("other.png"));
+        checkCaptions(other);
 
         roller.mnuAbout->trigger();
         frmAbout& about = Forms::get<frmAbout>();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         save(shotOf(about), QStringLiteral("about.png"));
+        checkCaptions(about);
 
         QScreen* screen = QGuiApplication::primaryScreen();
         save(screen->grabWindow(0).toImage(), QStringLiteral("screen.png"));
