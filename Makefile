@@ -26,3 +26,9 @@ roller: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The Debian package: build/brannoch_VERSION-RELEASE_ARCH.deb.
+.PHONY: package
+
+package: build
+	@cmake --build $(BUILD) --target package
