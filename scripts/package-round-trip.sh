@@ -127,7 +127,7 @@ else
             sleep 2
             kill -0 $roller || exit 1
             kill $roller
-            wait $roller
+            wait $roller 2> /dev/null
             exit 0' sh "$command" "$folder"; then
         echo "the chooser opened, and the roller ran until it was stopped"
     else
