@@ -26,3 +26,22 @@ roller: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The Debian package: build/brannoch_VERSION-RELEASE_ARCH.deb.
+.PHONY: package
+
+package: build
+	@cmake --build $(BUILD) --target package
+
+# The README's pictures of the roller's four windows, taken from the real program under
+# Xvfb by the screenshot run, into docs/screenshots/.
+.PHONY: screenshots
+
+screenshots: build
+	@rm -rf $(BUILD)/roller-screenshots
+	@xvfb-run -a ./$(BUILD)/tests/BrannochRoller/roller_screenshots
+	@mkdir -p docs/screenshots
+	@for window in chooser roller other about; do \
+	    cp $(BUILD)/roller-screenshots/$$window.png docs/screenshots/$$window.png; \
+	done
+	@echo "Pictures of the four windows are in docs/screenshots/"

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -57,6 +58,8 @@ bool asksForHelpOrVersion(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     setApplicationIdentity();
+    // Lets the desktop match the roller's windows to its installed desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ROLLER_APPLICATION_ID));
     // Help and version need no display, so they are answered before the windowing
     // system is reached.
     if (asksForHelpOrVersion(argc, argv)) {

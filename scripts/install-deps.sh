@@ -18,6 +18,19 @@ packages=(
     clang-format
 )
 
+# The Debian package (make package) and its checks in CI: dpkg-shlibdeps, lintian,
+# desktop-file-validate, appstreamcli, man and groff, and xwininfo to see the installed
+# roller's window.
+packages+=(
+    dpkg-dev
+    lintian
+    desktop-file-utils
+    appstream
+    man-db
+    groff-base
+    x11-utils
+)
+
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -1,6 +1,8 @@
 // Draws the roller's two pictures, the title banner and the publisher's logo, and saves them
 // as JPEG files into the folder given on the command line. Run by hand when the pictures
 // change (target roller_draw_pictures); the program itself only uses the committed files.
+#include "candle.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -50,19 +52,7 @@ QImage drawLogo()
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(235, 225, 200));
-    painter.drawRoundedRect(QRectF(68, 38, 22, 40), 3, 3);
-
-    QPainterPath flame;
-    flame.moveTo(79, 6);
-    flame.cubicTo(92, 20, 90, 34, 79, 36);
-    flame.cubicTo(68, 34, 66, 20, 79, 6);
-    QLinearGradient fire(0, 6, 0, 36);
-    fire.setColorAt(0.0, QColor(255, 250, 200));
-    fire.setColorAt(1.0, QColor(240, 120, 20));
-    painter.setBrush(fire);
-    painter.drawPath(flame);
+    drawCandle(painter);
 
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setPixelSize(21);
