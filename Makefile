@@ -26,3 +26,14 @@ roller: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Reliability of the console program: `make soak` runs the garbage soak long
+# (SOAK_RUNS cases, seeded from SOAK_SEED or else the clock) and prints what it
+# covered.
+SOAK_RUNS ?= 20000
+
+.PHONY: soak
+
+soak: build
+	@./$(BUILD)/tests/brannoch/garbage_soak ./$(BUILD)/brannoch/brannoch --runs $(SOAK_RUNS) \
+		$(if $(SOAK_SEED),--seed $(SOAK_SEED))
