@@ -37,3 +37,17 @@ SOAK_RUNS ?= 20000
 soak: build
 	@./$(BUILD)/tests/brannoch/garbage_soak ./$(BUILD)/brannoch/brannoch --runs $(SOAK_RUNS) \
 		$(if $(SOAK_SEED),--seed $(SOAK_SEED))
+
+# `make fuzz` builds the libFuzzer targets with clang in a folder of their own and runs
+# each for FUZZ_TIME seconds, JOBS at a time, then prints executions and corpus sizes.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 600
+
+.PHONY: fuzz
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DBRANNOCH_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@FUZZ_TIME=$(FUZZ_TIME) ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j $(JOBS); \
+		status=$$?; cat $(FUZZ_BUILD)/fuzz/*/summary; exit $$status

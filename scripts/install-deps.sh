@@ -17,6 +17,12 @@ packages=(
     clang-format
 )
 
+# libFuzzer and its sanitizers come with clang (make fuzz).
+packages+=(
+    clang
+    libclang-rt-14-dev
+)
+
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
