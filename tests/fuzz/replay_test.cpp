@@ -1,6 +1,7 @@
 // Replays the inputs kept for one fuzz target through its harness in the normal build:
 // the seeds it starts from and every input a fuzz run found fault with (kept in found/
 // beside the seeds), so a fault once found stays fixed. The harness aborts on a fault.
+// FUZZ_TARGET names the target and FUZZ_INPUTS the folder of its inputs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,6 @@ std::string testName(const ::testing::TestParamInfo<fs::path>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, KeptInput, ::testing::ValuesIn(keptInputs()), testName);
+INSTANTIATE_TEST_SUITE_P(FUZZ_TARGET, KeptInput, ::testing::ValuesIn(keptInputs()), testName);
 
 } // namespace
