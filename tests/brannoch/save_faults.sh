@@ -39,7 +39,8 @@ esac
 
 top=$(mktemp -d)
 cleanup() {
-    [ -n "${mounted:-}" ] && umount "$top/fs"
+    # The read-only case may have two mounts stacked on the folder.
+    while [ -n "${mounted:-}" ] && umount "$top/fs" 2>/dev/null; do :; done
     chmod -R u+w "$top" 2>/dev/null
     rm -rf "$top"
 }
@@ -95,7 +96,12 @@ full)
 readonly)
     mount_small
     lay_out
-    mount -o remount,ro "$top/fs" || skip "the small file system cannot be made read-only"
+    # A user namespace may not remount the file system itself read-only, but it
+    # may a bind mount of it.
+    mount -o remount,ro "$top/fs" 2>/dev/null ||
+        { mount --bind "$top/fs" "$top/fs" && mount -o remount,bind,ro "$top/fs"; } ||
+        skip "the small file system cannot be made read-only"
+    (printf 'x' >"$folder/probe") 2>/dev/null && skip "the file system is still writable"
     ;;
 unwritable)
     lay_out
