@@ -45,3 +45,28 @@ screenshots: build
 	    cp $(BUILD)/roller-screenshots/$$window.png docs/screenshots/$$window.png; \
 	done
 	@echo "Pictures of the four windows are in docs/screenshots/"
+
+# Reliability of the console program: `make soak` runs the garbage soak long
+# (SOAK_RUNS cases, seeded from SOAK_SEED or else the clock) and prints what it
+# covered.
+SOAK_RUNS ?= 20000
+
+.PHONY: soak
+
+soak: build
+	@./$(BUILD)/tests/brannoch/garbage_soak ./$(BUILD)/brannoch/brannoch --runs $(SOAK_RUNS) \
+		$(if $(SOAK_SEED),--seed $(SOAK_SEED))
+
+# `make fuzz` builds the libFuzzer targets with clang in a folder of their own and runs
+# each for FUZZ_TIME seconds, JOBS at a time, then prints executions and corpus sizes.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 600
+
+.PHONY: fuzz
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DBRANNOCH_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@FUZZ_TIME=$(FUZZ_TIME) ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j $(JOBS); \
+		status=$$?; cat $(FUZZ_BUILD)/fuzz/*/summary; exit $$status

@@ -31,6 +31,12 @@ packages+=(
     x11-utils
 )
 
+# libFuzzer and its sanitizers come with clang (make fuzz).
+packages+=(
+    clang
+    libclang-rt-14-dev
+)
+
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -3,6 +3,7 @@
 #include "duel/character_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -82,6 +83,26 @@ mode_t modeFor(const std::string& fileName)
     return 0666 & ~mask;
 }
 
+// While it lives, a write past the file size limit fails with EFBIG instead of ending
+// the program with SIGXFSZ half-way through a save, which would leave the temporary
+// file behind and never say that the save failed.
+class FileSizeSignalIgnored {
+  public:
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &previous_);
+    }
+    ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous_, nullptr); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+  private:
+    struct sigaction previous_ {};
+};
+
 } // namespace
 
 bool canNameFile(const std::string& name)
@@ -143,6 +164,7 @@ bool saveCharacter(const Fighter& fighter)
         text += ' ';
     }
 
+    const FileSizeSignalIgnored sizeLimitFailsTheWrite;
     std::string temporary = "." + fileName + ".XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {

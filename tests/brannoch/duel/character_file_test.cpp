@@ -187,6 +187,26 @@ TEST_F(CharacterFile, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(filesIn("."), 1u);
 }
 
+// A file size limit sends SIGXFSZ, which ends a program that does not ignore it: the
+// save must fail like any other instead, and leave the signal as it found it.
+TEST_F(CharacterFile, SaveBeyondTheFileSizeLimitFailsWithoutEndingTheProgram)
+{
+    writeFile("Ann.brn", "12 5 4 6 5 4 5 3 1 ");
+    ASSERT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    const bool result = saveCharacter(named("Ann"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL);
+    EXPECT_EQ(contents("Ann.brn"), "12 5 4 6 5 4 5 3 1 ");
+    EXPECT_EQ(filesIn("."), 1u);
+}
+
 TEST_F(CharacterFile, SaveOverAFolderFailsAndLeavesIt)
 {
     fs::create_directory("Ann.brn");
