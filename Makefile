@@ -26,3 +26,17 @@ roller: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The roller's reliability runs by hand: the random-input test at length (STEPS random
+# steps, a fresh seed unless ROLLER_RANDOM_SEED is set) and its fuzz targets for
+# FUZZ_SECONDS seconds each.
+STEPS ?= 200000
+FUZZ_SECONDS ?= 600
+.PHONY: roller-soak roller-fuzz
+
+roller-soak: build
+	@QT_QPA_PLATFORM=offscreen ROLLER_RANDOM_STEPS=$(STEPS) \
+		./$(BUILD)/tests/BrannochRoller/roller_random_input_test
+
+roller-fuzz: deps
+	@bash scripts/fuzz-roller.sh $(FUZZ_SECONDS)

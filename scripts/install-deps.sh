@@ -15,6 +15,9 @@ packages=(
     xvfb
     xauth
     clang-format
+    # libFuzzer for the fuzz targets: clang and its fuzzer runtime.
+    clang-14
+    libclang-rt-14-dev
 )
 
 missing=()
