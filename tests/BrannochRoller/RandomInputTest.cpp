@@ -697,8 +697,10 @@ void RandomInputTest::checkRoll(const Snapshot& before, const Snapshot& after,
     if (expected.limit) {
         expect(boxes[0].text == QLatin1String("24 or less at a time, please."),
                QStringLiteral("the limit's message is %1").arg(quoted(boxes[0].text)));
-        expect(boxes[0].title == QLatin1String("BrannochRoller") && boxes[0].onlyOk,
-               QStringLiteral("the limit's message box has the wrong title or buttons"));
+        expect(boxes[0].title == QLatin1String("BrannochRoller") && boxes[0].onlyOk &&
+                   boxes[0].modal,
+               QStringLiteral("the limit's message box is not a modal box titled "
+                              "BrannochRoller with OK"));
     }
     expect(after.dices == (expected.limit ? QStringLiteral("24") : before.dices),
            QStringLiteral("the dice box holds %1 after the roll").arg(quoted(after.dices)));
