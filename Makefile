@@ -57,7 +57,7 @@ soak: build
 	@./$(BUILD)/tests/brannoch/garbage_soak ./$(BUILD)/brannoch/brannoch --runs $(SOAK_RUNS) \
 		$(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
-# `make fuzz` builds the libFuzzer targets with clang in a folder of their own and runs
+# `make fuzz` builds the libFuzzer targets of both programs with clang in a folder of their own and runs
 # each for FUZZ_TIME seconds, JOBS at a time, then prints executions and corpus sizes.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 600
@@ -70,3 +70,12 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@FUZZ_TIME=$(FUZZ_TIME) ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j $(JOBS); \
 		status=$$?; cat $(FUZZ_BUILD)/fuzz/*/summary; exit $$status
+
+# The roller's random-input test at length: STEPS random steps from a fresh seed
+# (ROLLER_RANDOM_SEED=N replays a run).
+STEPS ?= 200000
+.PHONY: roller-soak
+
+roller-soak: build
+	@QT_QPA_PLATFORM=offscreen ROLLER_RANDOM_STEPS=$(STEPS) \
+		./$(BUILD)/tests/BrannochRoller/roller_random_input_test

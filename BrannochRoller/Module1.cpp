@@ -81,6 +81,50 @@ std::optional<Integer> sidesFor(DieType type, std::string_view otherText, std::s
     return readInteger(otherText, Box::HowManySides, problem);
 }
 
+// Whether a number that does not fit a double lies above its range rather than below it,
+// from the decimal exponent of its first non-zero digit: from_chars does not say which. The
+// text is a valid number without its sign.
+bool aboveDoubleRange(std::string_view text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && isDigit(text[pos])) {
+        ++pos;
+    }
+    const std::size_t integerDigits = pos;
+    std::optional<long long> leading;
+    for (std::size_t i = 0; i < integerDigits && !leading; ++i) {
+        if (text[i] != '0') {
+            leading = static_cast<long long>(integerDigits - i) - 1;
+        }
+    }
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        for (long long place = -1; pos < text.size() && isDigit(text[pos]); ++pos, --place) {
+            if (!leading && text[pos] != '0') {
+                leading = place;
+            }
+        }
+    }
+    if (!leading) {
+        return false;
+    }
+    // The exponent saturates far beyond any exponent a double or a box's length can reach.
+    constexpr long long saturated = 1'000'000'000'000LL;
+    long long exponent = 0;
+    bool exponentNegative = false;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+            exponentNegative = text[pos] == '-';
+            ++pos;
+        }
+        for (; pos < text.size(); ++pos) {
+            exponent = std::min(saturated, exponent * 10 + (text[pos] - '0'));
+        }
+    }
+    return *leading + (exponentNegative ? -exponent : exponent) > 0;
+}
+
 } // namespace
 
 std::optional<double> readNumber(std::string_view text)
@@ -108,11 +152,9 @@ std::optional<double> readNumber(std::string_view text)
     if (digits == 0) {
         return std::nullopt;
     }
-    bool exponentNegative = false;
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
         ++pos;
         if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-            exponentNegative = text[pos] == '-';
             ++pos;
         }
         const std::size_t exponentStart = pos;
@@ -133,8 +175,11 @@ std::optional<double> readNumber(std::string_view text)
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(first, last, value);
     if (error == std::errc::result_out_of_range) {
-        // Only the exponent can take a number with a non-zero digit out of range.
-        value = exponentNegative ? 0.0 : std::numeric_limits<double>::infinity();
+        // Past the largest double it is infinite; below the smallest, as near 0 as makes no
+        // difference (many zeros after the point take it there as surely as an exponent).
+        value = aboveDoubleRange(text.substr(mantissaStart))
+                    ? std::numeric_limits<double>::infinity()
+                    : 0.0;
     } else if (error != std::errc() || end != last) {
         return std::nullopt;
     }

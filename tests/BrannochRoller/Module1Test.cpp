@@ -48,6 +48,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"e3", std::nullopt}, ReadCase{"0x10", std::nullopt}, ReadCase{"inf", std::nullopt},
         ReadCase{"nan", std::nullopt}, ReadCase{"1..2", std::nullopt}));
 
+// Beyond a double's range either way: many zeros after the point take a number below it as
+// surely as a large negative exponent, and many digits above it as surely as a large positive
+// one. The first case is the input the fuzzer found read as infinity.
+INSTANTIATE_TEST_SUITE_P(BeyondADouble, ReadNumber,
+                         testing::Values(ReadCase{"." + std::string(323, '0') + "13", 0.0},
+                                         ReadCase{"0." + std::string(400, '0') + "1", 0.0},
+                                         ReadCase{"-0." + std::string(400, '0') + "1", 0.0},
+                                         ReadCase{"0." + std::string(400, '0') + "1e+50", 0.0},
+                                         ReadCase{"1" + std::string(400, '0') + "e-800", 0.0},
+                                         ReadCase{"1" + std::string(400, '0'), INFINITY},
+                                         ReadCase{"-1" + std::string(400, '0'), -INFINITY},
+                                         ReadCase{"0." + std::string(300, '0') + "1e700", INFINITY},
+                                         ReadCase{"0e99999999999999999999", 0.0}));
+
 // ---- Rounding to 16-bit whole numbers ----
 
 struct RoundCase {

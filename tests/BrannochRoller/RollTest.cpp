@@ -57,6 +57,9 @@ class RollTest : public QObject {
         QTest::newRow("0") << "0" << 0 << "0" << false;
         QTest::newRow("-5") << "-5" << 0 << "-5" << false;
         QTest::newRow("spaces") << " 4 " << 4 << " 4 " << false;
+        // Far below the smallest double, so as good as 0: no limit's message, no die.
+        const QString tiny = QStringLiteral("0.") + QString(400, QLatin1Char('0')) + u'1';
+        QTest::newRow("0.(400 zeros)1") << tiny << 0 << tiny << false;
     }
 
     void countDecidesHowManyFacesAreRolled()
