@@ -1,14 +1,13 @@
 // The console seam: formatted output and the scanf-like reads of the duel.
 #include "core/console.h"
 
+#include <cstring>
 #include <istream>
 #include <ostream>
 
 #include "core/whole_number.h"
 
 namespace {
-
-constexpr int endOfInput = std::char_traits<char>::eof();
 
 bool isContinuationByte(unsigned char c)
 {
@@ -37,41 +36,115 @@ void cutName(std::string& name)
 } // namespace
 
 Console::Console(std::istream& in, std::ostream& out, KeyPause keyPause, bool utf8)
-    : in_(in), out_(out), keyPause_(keyPause), utf8_(utf8)
+    : in_(in), out_(out), input_(in.rdbuf()), output_(out.rdbuf()),
+      direct_(dynamic_cast<OutputBuffer*>(output_)), keyPause_(keyPause), utf8_(utf8)
 {
 }
 
-void Console::write(std::string_view format, std::initializer_list<std::string> arguments)
+namespace {
+
+// Writes number in decimal at to and returns the end.
+char* writeNumber(char* to, int number)
 {
-    auto next = arguments.begin();
-    std::string text;
-    text.reserve(format.size() + 32);
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const bool placeholder = format[i] == '%' && i + 1 < format.size() &&
-                                 (format[i + 1] == 's' || format[i + 1] == 'd');
-        if (placeholder && next != arguments.end()) {
-            text += *next++;
-            ++i;
+    unsigned magnitude = static_cast<unsigned>(number);
+    if (number < 0) {
+        *to++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    int digits = 1;
+    for (unsigned rest = magnitude; rest >= 10; rest /= 10) {
+        ++digits;
+    }
+    char* const end = to + digits;
+    char* at = end;
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return end;
+}
+
+char* copy(char* to, const char* text, std::size_t count)
+{
+    std::memcpy(to, text, count);
+    return to + count;
+}
+
+} // namespace
+
+// A message is filled in at the end of the output buffer, with room for the longest it
+// can be taken in one step. Another stream buffer gets the message in one piece from
+// the stack.
+void Console::write(std::string_view format, const Argument* arguments, std::size_t count)
+{
+    constexpr std::size_t longestNumber = 11; // "-2147483648"
+    const Argument* const last = arguments + count;
+    std::size_t longest = format.size();
+    for (const Argument* argument = arguments; argument != last; ++argument) {
+        longest += argument->isNumber ? longestNumber : argument->text.size();
+    }
+    char onStack[512];
+    std::string onHeap;
+    char* start = direct_ != nullptr ? direct_->reserve(longest) : nullptr;
+    const bool reserved = start != nullptr;
+    if (!reserved) {
+        if (longest <= sizeof onStack) {
+            start = onStack;
         } else {
-            text += format[i];
+            onHeap.resize(longest);
+            start = onHeap.data();
         }
     }
-    out_ << text;
+
+    char* to = start;
+    const char* piece = format.data();
+    const char* search = piece;
+    const char* const end = format.data() + format.size();
+    while (arguments != last) {
+        const char* const at = static_cast<const char*>(
+            std::memchr(search, '%', static_cast<std::size_t>(end - search)));
+        if (at == nullptr) {
+            break;
+        }
+        if (end - at >= 2 && (at[1] == 's' || at[1] == 'd')) {
+            to = copy(to, piece, static_cast<std::size_t>(at - piece));
+            to = arguments->isNumber ? writeNumber(to, arguments->number)
+                                     : copy(to, arguments->text.data(), arguments->text.size());
+            ++arguments;
+            piece = search = at + 2;
+        } else {
+            search = at + 1;
+        }
+    }
+    to = copy(to, piece, static_cast<std::size_t>(end - piece));
+
+    if (reserved) {
+        direct_->commit(to);
+    } else {
+        output_->sputn(start, to - start);
+    }
 }
 
-int Console::peek()
+// Output waits in its buffer while the answers are at hand, as they are when they come
+// from a file or a pipe; it is written out only when the next character has to be
+// waited for, so the player sees every question before it is asked.
+int Console::peekAfterWait()
 {
-    return in_.peek();
-}
-
-int Console::get()
-{
-    return in_.get();
+    if (!in_.good()) {
+        return endOfInput;
+    }
+    if (input_->in_avail() <= 0) {
+        out_.flush();
+    }
+    const int c = input_->sgetc();
+    if (c == endOfInput) {
+        in_.setstate(std::ios::eofbit);
+    }
+    return c;
 }
 
 int Console::skipWhiteSpace()
 {
-    out_.flush();
     int c = peek();
     while (c != endOfInput && isWhiteSpace(c)) {
         get();
@@ -94,7 +167,12 @@ void Console::discardRestOfLine()
 bool Console::readNumber(int& field)
 {
     skipWhiteSpace();
-    const std::optional<int> number = scanWholeNumber(in_);
+    struct Source {
+        Console& console;
+        int peek() { return console.peek(); }
+        int get() { return console.get(); }
+    } source{*this};
+    const std::optional<int> number = scanWholeNumber(source);
     if (!number) {
         discardRestOfLine();
         return false;
@@ -105,7 +183,6 @@ bool Console::readNumber(int& field)
 
 char Console::readYesNo()
 {
-    out_.flush();
     for (;;) {
         const int c = get();
         if (c == endOfInput) {
@@ -132,7 +209,6 @@ std::string Console::readName()
 
 void Console::readCharacter(char& answer)
 {
-    out_.flush();
     const int c = get();
     if (c != endOfInput) {
         answer = static_cast<char>(c);
@@ -141,8 +217,9 @@ void Console::readCharacter(char& answer)
 
 void Console::pauseForKey()
 {
-    out_.flush();
+    // Without a key to wait for (answers from a file or a pipe) nothing needs showing yet.
     if (keyPause_ != nullptr) {
+        out_.flush();
         keyPause_();
     }
 }

@@ -4,10 +4,13 @@
 // the exact output.
 #pragma once
 
-#include <initializer_list>
-#include <iosfwd>
+#include <istream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
+
+#include "core/stream_buffers.h"
 
 // Thrown by a read that needs input after standard input has ended; the program
 // then says goodbye with a line break and exits normally.
@@ -21,14 +24,21 @@ class Console {
 
     // keyPause waits for one key; without one the pause returns at once, as it
     // does when the answers come from a pipe or a file. utf8 says whether the
-    // terminal's character set is UTF-8.
+    // terminal's character set is UTF-8. Output is flushed only before the console
+    // has to wait: for input that is not at hand yet, or for a key.
     Console(std::istream& in, std::ostream& out, KeyPause keyPause = nullptr, bool utf8 = false);
 
     // A message with "%s" and "%d" filled in order by the arguments; a name is
-    // always printed as the text it is, never taken as a format.
+    // always printed as the text it is, never taken as a format. The message is
+    // written straight into the output stream's buffer.
     template <typename... Args> void print(std::string_view format, const Args&... args)
     {
-        write(format, {toText(args)...});
+        if constexpr (sizeof...(args) == 0) {
+            put(format);
+        } else {
+            const Argument arguments[] = {Argument(args)...};
+            write(format, arguments, sizeof...(args));
+        }
     }
 
     // A "%d" read: true when a number was stored into field. Anything that is not
@@ -54,17 +64,55 @@ class Console {
     std::string_view oneHalf() const { return utf8_ ? "\xC2\xBD" : "\xBD"; }
 
   private:
-    static std::string toText(int number) { return std::to_string(number); }
-    static std::string toText(std::string_view text) { return std::string(text); }
+    // A name or a number to fill in.
+    struct Argument {
+        Argument(std::string_view text) : text(text) {}
+        Argument(int number) : number(number), isNumber(true) {}
+        std::string_view text;
+        int number = 0;
+        bool isNumber = false;
+    };
 
-    void write(std::string_view format, std::initializer_list<std::string> arguments);
-    int peek();
-    int get();
+    void put(std::string_view text)
+    {
+        if (direct_ != nullptr) {
+            direct_->append(text.data(), text.size());
+        } else {
+            output_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+        }
+    }
+    void write(std::string_view format, const Argument* arguments, std::size_t count);
+
+    // The next character, waiting for it if need be; peek leaves it in the input,
+    // get takes it.
+    int peek()
+    {
+        // Fast while the input is at hand; the end of the input is sticky, as in a stream.
+        if (input_->in_avail() > 0 && in_.good()) {
+            return input_->sgetc();
+        }
+        return peekAfterWait();
+    }
+    int peekAfterWait();
+    int get()
+    {
+        const int c = peek();
+        if (c != endOfInput) {
+            input_->sbumpc();
+        }
+        return c;
+    }
     int skipWhiteSpace();
     void discardRestOfLine();
 
+    static constexpr int endOfInput = std::char_traits<char>::eof();
+
     std::istream& in_;
     std::ostream& out_;
+    std::streambuf* input_;
+    std::streambuf* output_;
+    // The program's own output buffer, when out_ writes to one.
+    OutputBuffer* direct_;
     KeyPause keyPause_;
     bool utf8_;
 };
