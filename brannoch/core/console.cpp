@@ -1,6 +1,7 @@
 // The console seam: formatted output and the scanf-like reads of the duel.
 #include "core/console.h"
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -43,7 +44,7 @@ Console::Console(std::istream& in, std::ostream& out, KeyPause keyPause, bool ut
 
 namespace {
 
-// Writes number in decimal at to and returns the end.
+// Writes number in decimal at to and returns the end. Dice and pools are small.
 char* writeNumber(char* to, int number)
 {
     unsigned magnitude = static_cast<unsigned>(number);
@@ -51,8 +52,12 @@ char* writeNumber(char* to, int number)
         *to++ = '-';
         magnitude = 0u - magnitude;
     }
-    int digits = 1;
-    for (unsigned rest = magnitude; rest >= 10; rest /= 10) {
+    if (magnitude < 10) {
+        *to = static_cast<char>('0' + magnitude);
+        return to + 1;
+    }
+    int digits = 2;
+    for (unsigned rest = magnitude / 100; rest != 0; rest /= 10) {
         ++digits;
     }
     char* const end = to + digits;
@@ -72,57 +77,69 @@ char* copy(char* to, const char* text, std::size_t count)
 
 } // namespace
 
-// A message is filled in at the end of the output buffer, with room for the longest it
-// can be taken in one step. Another stream buffer gets the message in one piece from
-// the stack.
-void Console::write(std::string_view format, const Argument* arguments, std::size_t count)
+char* Console::fillIn(char* to, const Message& message, const Argument* arguments,
+                      std::size_t count)
+{
+    const std::string_view format = message.text();
+    std::size_t piece = 0;
+    const auto fill = [](char* at, const Argument& argument) {
+        return argument.isNumber ? writeNumber(at, argument.number)
+                                 : copy(at, argument.text.data(), argument.text.size());
+    };
+    if (message.found()) {
+        const std::size_t filled = std::min(count, message.count());
+        for (std::size_t i = 0; i < filled; ++i) {
+            const std::size_t at = message.placeholderAt(i);
+            to = copy(to, format.data() + piece, at - piece);
+            to = fill(to, arguments[i]);
+            piece = at + 2;
+        }
+    } else {
+        std::size_t i = 0;
+        for (std::size_t at = format.find('%'); at != std::string_view::npos && i < count;
+             at = format.find('%', at + 1)) {
+            if (at + 1 < format.size() && (format[at + 1] == 's' || format[at + 1] == 'd')) {
+                to = copy(to, format.data() + piece, at - piece);
+                to = fill(to, arguments[i++]);
+                piece = at + 2;
+                ++at;
+            }
+        }
+    }
+    return copy(to, format.data() + piece, format.size() - piece);
+}
+
+// A message is filled in at the end of the program's output buffer, in the room for
+// the longest it can be.
+void Console::write(const Message& message, const Argument* arguments, std::size_t count)
 {
     constexpr std::size_t longestNumber = 11; // "-2147483648"
-    const Argument* const last = arguments + count;
-    std::size_t longest = format.size();
-    for (const Argument* argument = arguments; argument != last; ++argument) {
-        longest += argument->isNumber ? longestNumber : argument->text.size();
+    std::size_t longest = message.text().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        longest += arguments[i].isNumber ? longestNumber : arguments[i].text.size();
     }
+    if (direct_ != nullptr) {
+        if (char* const room = direct_->reserve(longest)) {
+            direct_->commit(fillIn(room, message, arguments, count));
+            return;
+        }
+    }
+    writeElsewhere(message, arguments, count, longest);
+}
+
+// Any other stream buffer gets the message in one piece, filled in on the stack.
+void Console::writeElsewhere(const Message& message, const Argument* arguments, std::size_t count,
+                             std::size_t longest)
+{
     char onStack[512];
     std::string onHeap;
-    char* start = direct_ != nullptr ? direct_->reserve(longest) : nullptr;
-    const bool reserved = start != nullptr;
-    if (!reserved) {
-        if (longest <= sizeof onStack) {
-            start = onStack;
-        } else {
-            onHeap.resize(longest);
-            start = onHeap.data();
-        }
+    char* start = onStack;
+    if (longest > sizeof onStack) {
+        onHeap.resize(longest);
+        start = onHeap.data();
     }
-
-    char* to = start;
-    const char* piece = format.data();
-    const char* search = piece;
-    const char* const end = format.data() + format.size();
-    while (arguments != last) {
-        const char* const at = static_cast<const char*>(
-            std::memchr(search, '%', static_cast<std::size_t>(end - search)));
-        if (at == nullptr) {
-            break;
-        }
-        if (end - at >= 2 && (at[1] == 's' || at[1] == 'd')) {
-            to = copy(to, piece, static_cast<std::size_t>(at - piece));
-            to = arguments->isNumber ? writeNumber(to, arguments->number)
-                                     : copy(to, arguments->text.data(), arguments->text.size());
-            ++arguments;
-            piece = search = at + 2;
-        } else {
-            search = at + 1;
-        }
-    }
-    to = copy(to, piece, static_cast<std::size_t>(end - piece));
-
-    if (reserved) {
-        direct_->commit(to);
-    } else {
-        output_->sputn(start, to - start);
-    }
+    const char* const end = fillIn(start, message, arguments, count);
+    output_->sputn(start, end - start);
 }
 
 // Output waits in its buffer while the answers are at hand, as they are when they come
@@ -146,8 +163,8 @@ int Console::peekAfterWait()
 int Console::skipWhiteSpace()
 {
     int c = peek();
-    while (c != endOfInput && isWhiteSpace(c)) {
-        get();
+    while (isWhiteSpace(c)) {
+        advance();
         c = peek();
     }
     if (c == endOfInput) {
@@ -167,10 +184,11 @@ void Console::discardRestOfLine()
 bool Console::readNumber(int& field)
 {
     skipWhiteSpace();
+    // The scanner takes only a character it has just peeked at.
     struct Source {
         Console& console;
         int peek() { return console.peek(); }
-        int get() { return console.get(); }
+        void get() { console.advance(); }
     } source{*this};
     const std::optional<int> number = scanWholeNumber(source);
     if (!number) {
@@ -200,7 +218,7 @@ std::string Console::readName()
     std::string name;
     while (c != endOfInput && !isWhiteSpace(c)) {
         name += static_cast<char>(c);
-        get();
+        advance();
         c = peek();
     }
     cutName(name);

@@ -4,6 +4,8 @@
 // the exact output.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -18,6 +20,40 @@ struct InputEnded {};
 
 inline constexpr std::size_t maxNameBytes = 95;
 
+// A message with "%s" and "%d" placeholders. Where the message is written in place,
+// its placeholders are found when the program is compiled; a message handed on as a
+// string_view or string is searched when it is printed.
+class Message {
+  public:
+    static constexpr std::size_t mostPlaceholders = 8;
+
+    template <std::size_t size>
+    consteval Message(const char (&text)[size]) : text_(text, size - 1), found_(true)
+    {
+        for (std::size_t at = 0; at + 1 < text_.size() && count_ < mostPlaceholders; ++at) {
+            if (text_[at] == '%' && (text_[at + 1] == 's' || text_[at + 1] == 'd')) {
+                placeholderAt_[count_++] = static_cast<std::uint32_t>(at);
+                ++at;
+            }
+        }
+    }
+    constexpr Message(std::string_view text) : text_(text) {}
+    Message(const std::string& text) : text_(text) {}
+
+    std::string_view text() const { return text_; }
+    // Whether the placeholders below were found in advance.
+    bool found() const { return found_; }
+    // The places of the first placeholders, in order.
+    std::size_t count() const { return count_; }
+    std::size_t placeholderAt(std::size_t i) const { return placeholderAt_[i]; }
+
+  private:
+    std::string_view text_;
+    bool found_ = false;
+    std::size_t count_ = 0;
+    std::array<std::uint32_t, mostPlaceholders> placeholderAt_{};
+};
+
 class Console {
   public:
     using KeyPause = void (*)();
@@ -31,15 +67,14 @@ class Console {
     // A message with "%s" and "%d" filled in order by the arguments; a name is
     // always printed as the text it is, never taken as a format. The message is
     // written straight into the output stream's buffer.
-    template <typename... Args> void print(std::string_view format, const Args&... args)
+    template <typename... Args> void print(const Message& message, const Args&... args)
     {
-        if constexpr (sizeof...(args) == 0) {
-            put(format);
-        } else {
-            const Argument arguments[] = {Argument(args)...};
-            write(format, arguments, sizeof...(args));
-        }
+        static_assert(sizeof...(args) > 0 && sizeof...(args) <= Message::mostPlaceholders);
+        const Argument arguments[] = {Argument(args)...};
+        write(message, arguments, sizeof...(args));
     }
+    // A text without arguments is printed as it stands.
+    void print(std::string_view text) { put(text); }
 
     // A "%d" read: true when a number was stored into field. Anything that is not
     // a number fitting 32 bits is dropped with the rest of its line and the field
@@ -81,10 +116,13 @@ class Console {
             output_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
         }
     }
-    void write(std::string_view format, const Argument* arguments, std::size_t count);
+    void write(const Message& message, const Argument* arguments, std::size_t count);
+    void writeElsewhere(const Message& message, const Argument* arguments, std::size_t count,
+                        std::size_t longest);
+    static char* fillIn(char* to, const Message& message, const Argument* arguments,
+                        std::size_t count);
 
-    // The next character, waiting for it if need be; peek leaves it in the input,
-    // get takes it.
+    // The next character, waiting for it if need be, left in the input.
     int peek()
     {
         // Fast while the input is at hand; the end of the input is sticky, as in a stream.
@@ -94,11 +132,14 @@ class Console {
         return peekAfterWait();
     }
     int peekAfterWait();
+    // Takes the character peek() has just shown.
+    void advance() { input_->sbumpc(); }
+    // The next character, taken from the input.
     int get()
     {
         const int c = peek();
         if (c != endOfInput) {
-            input_->sbumpc();
+            advance();
         }
         return c;
     }

@@ -161,6 +161,24 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"PlaceholderAtTheVeryEnd", "win: %s", {}, "win: Ann"}),
     [](const auto& info) { return info.param.name; });
 
+// The same messages written in place, whose placeholders are found when the program is
+// compiled.
+TEST(ConsolePrint, MessagesWrittenInPlaceFillLikeMessagesHandedOn)
+{
+    ScriptedDuel scripted;
+    Console& console = scripted.console;
+    console.print("%s rolls %d of %d", "Ann", 0, 10);
+    console.print("|%s:%d,%d", "Ann", -2147483647 - 1, 2147483647);
+    console.print("|%s %d %d", "Ann", -9, 1000000000);
+    console.print("|100%% %x %s%", "Ann");
+    console.print("|%%s and %d", "Ann", 7);
+    console.print("|%s %d %s %d", "Ann", 5);
+    console.print("|win: %s", "Ann");
+    console.print("|%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8);
+    EXPECT_EQ(scripted.output(), "Ann rolls 0 of 10|Ann:-2147483648,2147483647|Ann -9 1000000000"
+                                 "|100%% %x Ann%|%Ann and 7|Ann 5 %s %d|win: Ann|12345678%d");
+}
+
 TEST(ConsolePrint, MessagesWithoutArgumentsAreTextAsTheyStand)
 {
     ScriptedDuel scripted;
