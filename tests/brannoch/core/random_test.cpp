@@ -64,8 +64,7 @@ TEST(RandomSource, DieFaceIsTheTruncatedScaledDrawForEveryDraw)
     Random random;
     for (int r = 0; r <= randomMax; ++r) {
         setNextDraw(random, r);
-        ASSERT_EQ(dieFace(random), static_cast<int>(static_cast<double>(r) * 11.0 / 32767.0))
-            << r;
+        ASSERT_EQ(dieFace(random), static_cast<int>(static_cast<double>(r) * 11.0 / 32767.0)) << r;
     }
 }
 
