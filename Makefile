@@ -26,3 +26,8 @@ roller: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Speed figures (a few minutes; not part of the tests or CI): see the README.
+.PHONY: bench
+bench: build
+	@bash bench/run_bench.sh $(BUILD)

@@ -17,6 +17,10 @@ packages=(
     clang-format
 )
 
+# make bench: the window probe watches the roller's first drawing through the X
+# DAMAGE extension, found with pkg-config.
+packages+=(libxcb-damage0-dev pkgconf)
+
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
