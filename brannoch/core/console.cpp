@@ -38,6 +38,7 @@ void cutName(std::string& name)
 
 Console::Console(std::istream& in, std::ostream& out, KeyPause keyPause, bool utf8)
     : in_(in), out_(out), input_(in.rdbuf()), output_(out.rdbuf()),
+      directInput_(dynamic_cast<InputBuffer*>(input_)),
       direct_(dynamic_cast<OutputBuffer*>(output_)), keyPause_(keyPause), utf8_(utf8)
 {
 }

@@ -126,14 +126,26 @@ class Console {
     int peek()
     {
         // Fast while the input is at hand; the end of the input is sticky, as in a stream.
-        if (input_->in_avail() > 0 && in_.good()) {
+        if (directInput_ != nullptr) {
+            const int c = directInput_->peekBuffered();
+            if (c != InputBuffer::notBuffered) {
+                return c;
+            }
+        } else if (input_->in_avail() > 0 && in_.good()) {
             return input_->sgetc();
         }
         return peekAfterWait();
     }
     int peekAfterWait();
     // Takes the character peek() has just shown.
-    void advance() { input_->sbumpc(); }
+    void advance()
+    {
+        if (directInput_ != nullptr) {
+            directInput_->skip();
+        } else {
+            input_->sbumpc();
+        }
+    }
     // The next character, taken from the input.
     int get()
     {
@@ -152,7 +164,8 @@ class Console {
     std::ostream& out_;
     std::streambuf* input_;
     std::streambuf* output_;
-    // The program's own output buffer, when out_ writes to one.
+    // The program's own buffers, when the streams use them.
+    InputBuffer* directInput_;
     OutputBuffer* direct_;
     KeyPause keyPause_;
     bool utf8_;

@@ -16,6 +16,17 @@ class InputBuffer : public std::streambuf {
   public:
     explicit InputBuffer(int fd);
 
+    static constexpr int notBuffered = -2;
+
+    // The next character when it is buffered already, without a virtual call, or
+    // notBuffered; the console reads every answer through here.
+    int peekBuffered() const
+    {
+        return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : notBuffered;
+    }
+    // Takes the character just peeked at.
+    void skip() { gbump(1); }
+
   protected:
     int_type underflow() override;
     std::streamsize showmanyc() override;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,42 @@ TEST(InputBuffer, TellsWhetherAReadWouldWait)
     pipe.closeEnd(1);
     EXPECT_GT(buffer.in_avail(), 0) << "the end of the input is at hand too";
     EXPECT_EQ(buffer.sbumpc(), std::char_traits<char>::eof());
+}
+
+// The console reads the program's input buffer directly; the answers mean what they
+// mean from any other stream, and the end of the input is final.
+TEST(InputBuffer, ConsoleReadsAnswersFromIt)
+{
+    TemporaryFile file;
+    const std::string answers = "  Ann\tBob\nx\nY\n+12 abc\n-7\n\n";
+    ASSERT_EQ(pwrite(file.fd(), answers.data(), answers.size(), 0),
+              static_cast<ssize_t>(answers.size()));
+    const int fd = open(("/proc/self/fd/" + std::to_string(file.fd())).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    {
+        InputBuffer buffer(fd);
+        std::istream in(&buffer);
+        std::ostringstream out;
+        Console console(in, out);
+        EXPECT_EQ(console.readName(), "Ann");
+        EXPECT_EQ(console.readName(), "Bob");
+        EXPECT_EQ(console.readYesNo(), 'Y');
+        int field = 0;
+        EXPECT_TRUE(console.readNumber(field));
+        EXPECT_EQ(field, 12);
+        EXPECT_FALSE(console.readNumber(field));
+        EXPECT_TRUE(console.readNumber(field));
+        EXPECT_EQ(field, -7);
+        char answer = 'q';
+        console.readCharacter(answer);
+        EXPECT_EQ(answer, '\n');
+        EXPECT_THROW(console.readNumber(field), InputEnded);
+        answer = 'q';
+        console.readCharacter(answer);
+        EXPECT_EQ(answer, 'q');
+        EXPECT_THROW(console.readYesNo(), InputEnded);
+    }
+    close(fd);
 }
 
 // The console writes messages straight into the program's output buffer; the bytes
