@@ -78,8 +78,8 @@ char* copy(char* to, const char* text, std::size_t count)
 
 } // namespace
 
-char* Console::fillIn(char* to, const Message& message, const Argument* arguments,
-                      std::size_t count)
+[[gnu::always_inline]] inline char* Console::fillIn(char* to, const Message& message,
+                                                    const Argument* arguments, std::size_t count)
 {
     const std::string_view format = message.text();
     std::size_t piece = 0;
