@@ -112,13 +112,9 @@ char* copy(char* to, const char* text, std::size_t count)
 
 // A message is filled in at the end of the program's output buffer, in the room for
 // the longest it can be.
-void Console::write(const Message& message, const Argument* arguments, std::size_t count)
+void Console::write(const Message& message, const Argument* arguments, std::size_t count,
+                    std::size_t longest)
 {
-    constexpr std::size_t longestNumber = 11; // "-2147483648"
-    std::size_t longest = message.text().size();
-    for (std::size_t i = 0; i < count; ++i) {
-        longest += arguments[i].isNumber ? longestNumber : arguments[i].text.size();
-    }
     if (direct_ != nullptr) {
         if (char* const room = direct_->reserve(longest)) {
             direct_->commit(fillIn(room, message, arguments, count));

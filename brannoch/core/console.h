@@ -71,7 +71,9 @@ class Console {
     {
         static_assert(sizeof...(args) > 0 && sizeof...(args) <= Message::mostPlaceholders);
         const Argument arguments[] = {Argument(args)...};
-        write(message, arguments, sizeof...(args));
+        // The longest the message can be, known here argument by argument.
+        const std::size_t longest = message.text().size() + (Argument::longest(args) + ...);
+        write(message, arguments, sizeof...(args), longest);
     }
     // A text without arguments is printed as it stands.
     void print(std::string_view text) { put(text); }
@@ -103,6 +105,8 @@ class Console {
     struct Argument {
         Argument(std::string_view text) : text(text) {}
         Argument(int number) : number(number), isNumber(true) {}
+        static std::size_t longest(int) { return 11; } // "-2147483648"
+        static std::size_t longest(std::string_view text) { return text.size(); }
         std::string_view text;
         int number = 0;
         bool isNumber = false;
@@ -116,7 +120,8 @@ class Console {
             output_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
         }
     }
-    void write(const Message& message, const Argument* arguments, std::size_t count);
+    void write(const Message& message, const Argument* arguments, std::size_t count,
+               std::size_t longest);
     void writeElsewhere(const Message& message, const Argument* arguments, std::size_t count,
                         std::size_t longest);
     static char* fillIn(char* to, const Message& message, const Argument* arguments,
