@@ -52,14 +52,17 @@ echo "== A scripted run of 1,000 bouts, output to /dev/null"
 "$brannoch" --seed "$seed" < "$work/answers" | cmp -s - "$work/dialogue" ||
     { echo "the replay prints other bytes than the recorded dialogue" >&2; exit 1; }
 echo "script: $(wc -c < "$work/answers") bytes of answers, $(wc -c < "$work/dialogue") bytes of output"
+# With no answers the program starts, prints its banner and ends: its start-up alone.
 out=$("$console_probe" exit "$runs" --label brannoch --stdin "$work/answers" "$brannoch" --seed "$seed" \
-    :: --label cat cat "$work/dialogue")
+    :: --label cat cat "$work/dialogue" :: --label start-up-only "$brannoch" --seed "$seed")
 echo "$out"
 program=$(grep '^brannoch ' <<<"$out")
 floor=$(grep '^cat ' <<<"$out")
 row "1,000 bouts, wall time (median)" "$(field "$program" median_ms)" "$(field "$floor" median_ms)" ms "<= 2.5"
 row "1,000 bouts, CPU time (median)" "$(field "$program" cpu_ms)" "$(field "$floor" cpu_ms)" ms ""
 row "1,000 bouts, peak memory" "$(field "$program" peak_kb)" "$(field "$floor" peak_kb)" KB ""
+startup=$(grep '^start-up-only ' <<<"$out")
+row "  of which start-up (no answers)" "$(field "$startup" median_ms)" "$(field "$floor" median_ms)" ms ""
 echo
 
 echo "== Start to the first prompt"
@@ -77,14 +80,21 @@ if [[ -x $build/bench/window_probe && -x $roller && -x $build/bench/qt_floor ]] 
     command -v xvfb-run > /dev/null; then
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # The floor once more with the roller's banner picture (2271 x 360) stretched into
+    # the chooser's banner box: what the picture alone adds.
     out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/window_probe" "$runs" \
-        --label roller "$roller" :: --label floor "$build/bench/qt_floor" 2> "$work/roller.log") ||
+        --label roller "$roller" :: --label floor "$build/bench/qt_floor" \
+        :: --label floor+banner "$build/bench/qt_floor" BrannochRoller/pictures/banner.jpg \
+        2> "$work/roller.log") ||
         { cat "$work/roller.log" >&2; exit 1; }
     echo "$out"
     program=$(grep '^roller median' <<<"$out")
     floor=$(grep '^floor median' <<<"$out")
     row "roller start until shown (median)" "$(field "$program" median_ms)" "$(field "$floor" median_ms)" ms "<= 1.3"
     row "roller peak memory" "$(field "$program" peak_kb)" "$(field "$floor" peak_kb)" KB "<= 1.3"
+    banner=$(grep '^floor+banner median' <<<"$out")
+    row "  floor+banner start until shown" "$(field "$banner" median_ms)" "$(field "$floor" median_ms)" ms ""
+    row "  floor+banner peak memory" "$(field "$banner" peak_kb)" "$(field "$floor" peak_kb)" KB ""
 else
     echo "(skipped: needs the roller, window_probe (libxcb-damage0-dev) and xvfb-run)"
 fi
