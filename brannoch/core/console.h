@@ -67,9 +67,10 @@ class Console {
     // A message with "%s" and "%d" filled in order by the arguments; a name is
     // always printed as the text it is, never taken as a format. The message is
     // written straight into the output stream's buffer.
-    template <typename... Args> void print(const Message& message, const Args&... args)
+    template <typename... Args>
+    requires(sizeof...(Args) > 0) void print(const Message& message, const Args&... args)
     {
-        static_assert(sizeof...(args) > 0 && sizeof...(args) <= Message::mostPlaceholders);
+        static_assert(sizeof...(args) <= Message::mostPlaceholders);
         const Argument arguments[] = {Argument(args)...};
         // The longest the message can be, known here argument by argument.
         const std::size_t longest = message.text().size() + (Argument::longest(args) + ...);
