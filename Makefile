@@ -79,3 +79,8 @@ STEPS ?= 200000
 roller-soak: build
 	@QT_QPA_PLATFORM=offscreen ROLLER_RANDOM_STEPS=$(STEPS) \
 		./$(BUILD)/tests/BrannochRoller/roller_random_input_test
+
+# Speed figures (a few minutes; not part of the tests or CI): see the README.
+.PHONY: bench
+bench: build
+	@bash bench/run_bench.sh $(BUILD)

@@ -2,23 +2,17 @@
 // waits for when a character file carries an enormous combat pool.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
 #include "core/dice_pool.h"
-#include "core/duel_state.h"
+#include "discarding_console.h"
 
 namespace {
 
 void rollPool(benchmark::State& state)
 {
-    std::istringstream in;
-    std::ostringstream out;
-    Console console(in, out);
-    Duel duel{console, Random{1}, DuelState{}};
+    DiscardingDuel discarding;
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        out.str("");
-        benchmark::DoNotOptimize(rollDicePool(duel, count, 7));
+        benchmark::DoNotOptimize(rollDicePool(discarding.duel, count, 7));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

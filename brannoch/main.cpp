@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <istream>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -12,9 +14,19 @@
 #include <unistd.h>
 
 #include "core/console.h"
+#include "core/stream_buffers.h"
 #include "core/terminal.h"
 #include "duel/command_line.h"
 #include "duel/run_duel.h"
+
+namespace {
+
+// The duel's standard input and output, buffered in large blocks. They outlive main,
+// so a signal that ends the program late still finds the output buffer.
+InputBuffer standardInput(STDIN_FILENO);
+OutputBuffer standardOutput(STDOUT_FILENO);
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -38,9 +50,13 @@ int main(int argc, char* argv[])
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const bool terminal = isatty(STDIN_FILENO) != 0;
     if (terminal) {
-        restoreTerminalOnSignals();
+        restoreTerminalOnSignals(&standardOutput);
     }
-    Console console(std::cin, std::cout, terminal ? terminalKeyPause : nullptr, utf8);
+    std::istream in(&standardInput);
+    std::ostream out(&standardOutput);
+    Console console(in, out, terminal ? terminalKeyPause : nullptr, utf8);
     const auto seed = line.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
-    return runProgram(console, seed);
+    const int status = runProgram(console, seed);
+    out.flush();
+    return status;
 }

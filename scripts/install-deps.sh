@@ -37,6 +37,10 @@ packages+=(
     libclang-rt-14-dev
 )
 
+# make bench: the window probe watches the roller's first drawing through the X
+# DAMAGE extension, found with pkg-config.
+packages+=(libxcb-damage0-dev pkgconf)
+
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

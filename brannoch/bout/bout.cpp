@@ -52,12 +52,12 @@ void runBout(Duel& duel)
         } else {
             state.beatAvailable = 0;
         }
-        console.print("\n\n***");
-        console.print("\nhave both players secretly throw a red or white dice and then show the "
-                      "results");
-        console.print("\na red dice represents aggressive action and");
-        console.print("\na white dice represents defensive action");
-        console.print("\n***\n");
+        console.print("\n\n***"
+                      "\nhave both players secretly throw a red or white dice and then show the "
+                      "results"
+                      "\na red dice represents aggressive action and"
+                      "\na white dice represents defensive action"
+                      "\n***\n");
         askThrow(duel, 1);
         askThrow(duel, 2);
         runRound(duel);

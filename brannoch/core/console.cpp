@@ -1,14 +1,14 @@
 // The console seam: formatted output and the scanf-like reads of the duel.
 #include "core/console.h"
 
+#include <algorithm>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
 #include "core/whole_number.h"
 
 namespace {
-
-constexpr int endOfInput = std::char_traits<char>::eof();
 
 bool isContinuationByte(unsigned char c)
 {
@@ -37,44 +37,131 @@ void cutName(std::string& name)
 } // namespace
 
 Console::Console(std::istream& in, std::ostream& out, KeyPause keyPause, bool utf8)
-    : in_(in), out_(out), keyPause_(keyPause), utf8_(utf8)
+    : in_(in), out_(out), input_(in.rdbuf()), output_(out.rdbuf()),
+      directInput_(dynamic_cast<InputBuffer*>(input_)),
+      direct_(dynamic_cast<OutputBuffer*>(output_)), keyPause_(keyPause), utf8_(utf8)
 {
 }
 
-void Console::write(std::string_view format, std::initializer_list<std::string> arguments)
+namespace {
+
+// Writes number in decimal at to and returns the end. Dice and pools are small.
+char* writeNumber(char* to, int number)
 {
-    auto next = arguments.begin();
-    std::string text;
-    text.reserve(format.size() + 32);
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const bool placeholder = format[i] == '%' && i + 1 < format.size() &&
-                                 (format[i + 1] == 's' || format[i + 1] == 'd');
-        if (placeholder && next != arguments.end()) {
-            text += *next++;
-            ++i;
-        } else {
-            text += format[i];
+    unsigned magnitude = static_cast<unsigned>(number);
+    if (number < 0) {
+        *to++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    if (magnitude < 10) {
+        *to = static_cast<char>('0' + magnitude);
+        return to + 1;
+    }
+    int digits = 2;
+    for (unsigned rest = magnitude / 100; rest != 0; rest /= 10) {
+        ++digits;
+    }
+    char* const end = to + digits;
+    char* at = end;
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return end;
+}
+
+char* copy(char* to, const char* text, std::size_t count)
+{
+    std::memcpy(to, text, count);
+    return to + count;
+}
+
+} // namespace
+
+[[gnu::always_inline]] inline char* Console::fillIn(char* to, const Message& message,
+                                                    const Argument* arguments, std::size_t count)
+{
+    const std::string_view format = message.text();
+    std::size_t piece = 0;
+    const auto fill = [](char* at, const Argument& argument) {
+        return argument.isNumber ? writeNumber(at, argument.number)
+                                 : copy(at, argument.text.data(), argument.text.size());
+    };
+    if (message.found()) {
+        const std::size_t filled = std::min(count, message.count());
+        for (std::size_t i = 0; i < filled; ++i) {
+            const std::size_t at = message.placeholderAt(i);
+            to = copy(to, format.data() + piece, at - piece);
+            to = fill(to, arguments[i]);
+            piece = at + 2;
+        }
+    } else {
+        std::size_t i = 0;
+        for (std::size_t at = format.find('%'); at != std::string_view::npos && i < count;
+             at = format.find('%', at + 1)) {
+            if (at + 1 < format.size() && (format[at + 1] == 's' || format[at + 1] == 'd')) {
+                to = copy(to, format.data() + piece, at - piece);
+                to = fill(to, arguments[i++]);
+                piece = at + 2;
+                ++at;
+            }
         }
     }
-    out_ << text;
+    return copy(to, format.data() + piece, format.size() - piece);
 }
 
-int Console::peek()
+// A message is filled in at the end of the program's output buffer, in the room for
+// the longest it can be.
+void Console::write(const Message& message, const Argument* arguments, std::size_t count,
+                    std::size_t longest)
 {
-    return in_.peek();
+    if (direct_ != nullptr) {
+        if (char* const room = direct_->reserve(longest)) {
+            direct_->commit(fillIn(room, message, arguments, count));
+            return;
+        }
+    }
+    writeElsewhere(message, arguments, count, longest);
 }
 
-int Console::get()
+// Any other stream buffer gets the message in one piece, filled in on the stack.
+void Console::writeElsewhere(const Message& message, const Argument* arguments, std::size_t count,
+                             std::size_t longest)
 {
-    return in_.get();
+    char onStack[512];
+    std::string onHeap;
+    char* start = onStack;
+    if (longest > sizeof onStack) {
+        onHeap.resize(longest);
+        start = onHeap.data();
+    }
+    const char* const end = fillIn(start, message, arguments, count);
+    output_->sputn(start, end - start);
+}
+
+// Output waits in its buffer while the answers are at hand, as they are when they come
+// from a file or a pipe; it is written out only when the next character has to be
+// waited for, so the player sees every question before it is asked.
+int Console::peekAfterWait()
+{
+    if (!in_.good()) {
+        return endOfInput;
+    }
+    if (input_->in_avail() <= 0) {
+        out_.flush();
+    }
+    const int c = input_->sgetc();
+    if (c == endOfInput) {
+        in_.setstate(std::ios::eofbit);
+    }
+    return c;
 }
 
 int Console::skipWhiteSpace()
 {
-    out_.flush();
     int c = peek();
-    while (c != endOfInput && isWhiteSpace(c)) {
-        get();
+    while (isWhiteSpace(c)) {
+        advance();
         c = peek();
     }
     if (c == endOfInput) {
@@ -94,7 +181,13 @@ void Console::discardRestOfLine()
 bool Console::readNumber(int& field)
 {
     skipWhiteSpace();
-    const std::optional<int> number = scanWholeNumber(in_);
+    // The scanner takes only a character it has just peeked at.
+    struct Source {
+        Console& console;
+        int peek() { return console.peek(); }
+        void get() { console.advance(); }
+    } source{*this};
+    const std::optional<int> number = scanWholeNumber(source);
     if (!number) {
         discardRestOfLine();
         return false;
@@ -105,7 +198,6 @@ bool Console::readNumber(int& field)
 
 char Console::readYesNo()
 {
-    out_.flush();
     for (;;) {
         const int c = get();
         if (c == endOfInput) {
@@ -123,7 +215,7 @@ std::string Console::readName()
     std::string name;
     while (c != endOfInput && !isWhiteSpace(c)) {
         name += static_cast<char>(c);
-        get();
+        advance();
         c = peek();
     }
     cutName(name);
@@ -132,7 +224,6 @@ std::string Console::readName()
 
 void Console::readCharacter(char& answer)
 {
-    out_.flush();
     const int c = get();
     if (c != endOfInput) {
         answer = static_cast<char>(c);
@@ -141,8 +232,9 @@ void Console::readCharacter(char& answer)
 
 void Console::pauseForKey()
 {
-    out_.flush();
+    // Without a key to wait for (answers from a file or a pipe) nothing needs showing yet.
     if (keyPause_ != nullptr) {
+        out_.flush();
         keyPause_();
     }
 }

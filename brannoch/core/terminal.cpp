@@ -3,6 +3,8 @@
 // time put the saved settings back first.
 #include "core/terminal.h"
 
+#include "core/stream_buffers.h"
+
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
@@ -16,6 +18,7 @@ namespace {
 termios savedSettings;
 termios pauseSettings;
 volatile std::sig_atomic_t pausing = 0;
+OutputBuffer* pendingOutput = nullptr;
 
 void leaveTerminalAsFound()
 {
@@ -27,6 +30,9 @@ void leaveTerminalAsFound()
 void onEndingSignal(int signalNumber)
 {
     leaveTerminalAsFound();
+    if (pendingOutput != nullptr) {
+        pendingOutput->flushFromSignalHandler();
+    }
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
 }
@@ -97,8 +103,9 @@ void terminalKeyPause()
     pausing = 0;
 }
 
-void restoreTerminalOnSignals()
+void restoreTerminalOnSignals(OutputBuffer* output)
 {
+    pendingOutput = output;
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         std::signal(signalNumber, onEndingSignal);
     }

@@ -5,6 +5,9 @@
 // Waits for one key press on the terminal of standard input.
 void terminalKeyPause();
 
+class OutputBuffer;
+
 // Makes Ctrl-C, SIGTERM, SIGHUP and job control put the terminal back before the
-// program stops. Call once at start, when standard input is a terminal.
-void restoreTerminalOnSignals();
+// program stops, and a signal that ends the program write out what pendingOutput
+// still holds. Call once at start, when standard input is a terminal.
+void restoreTerminalOnSignals(OutputBuffer* pendingOutput = nullptr);

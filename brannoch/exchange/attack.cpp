@@ -2,7 +2,8 @@
 // and switch an attack.
 #include "exchange/attack.h"
 
-#include <span>
+#include <array>
+#include <cstddef>
 
 #include "core/duel_state.h"
 #include "exchange/defence.h"
@@ -38,9 +39,32 @@ constexpr AttackWords attackTable[] = {
     {"", "pommel strike at the head", "", 6},
 };
 
-constexpr std::span<const AttackWords> swings{attackTable + 1, 7};
-constexpr std::span<const AttackWords> thrusts{attackTable + 8, 7};
-constexpr std::span<const AttackWords> cutsAndThrusts{attackTable + 1, 14};
+// The menu lines of the codes first to last, joined into one text when the program is
+// compiled, so a target menu goes out in one piece.
+template <int first, int last> struct TargetMenu {
+    static constexpr std::size_t size = [] {
+        std::size_t bytes = 0;
+        for (int code = first; code <= last; ++code) {
+            bytes += attackTable[code].menuLine.size();
+        }
+        return bytes;
+    }();
+    static constexpr std::array<char, size> lines = [] {
+        std::array<char, size> joined{};
+        std::size_t at = 0;
+        for (int code = first; code <= last; ++code) {
+            for (const char c : attackTable[code].menuLine) {
+                joined[at++] = c;
+            }
+        }
+        return joined;
+    }();
+    static constexpr std::string_view text{lines.data(), lines.size()};
+};
+
+constexpr std::string_view swings = TargetMenu<1, 7>::text;
+constexpr std::string_view thrusts = TargetMenu<8, 14>::text;
+constexpr std::string_view cutsAndThrusts = TargetMenu<1, 14>::text;
 
 const AttackWords* wordsFor(int attackCode)
 {
@@ -50,21 +74,14 @@ const AttackWords* wordsFor(int attackCode)
     return &attackTable[attackCode];
 }
 
-void printTargetMenu(Console& console, std::span<const AttackWords> rows)
-{
-    for (const AttackWords& row : rows) {
-        console.print(row.menuLine);
-    }
-}
-
 // Prints the target lines and question until the answer is a code that accepts.
 template <typename Accepts>
-void askTarget(Console& console, std::string_view heading, std::span<const AttackWords> rows,
+void askTarget(Console& console, std::string_view heading, std::string_view menu,
                std::string_view question, int& target, Accepts accepts)
 {
     for (;;) {
         console.print(heading);
-        printTargetMenu(console, rows);
+        console.print(menu);
         console.print(question);
         const bool read = console.readNumber(target);
         if (read && accepts(target)) {
@@ -78,17 +95,18 @@ int askTechnique(Duel& duel, const Fighter& fighter, std::string_view optionTwoL
     Console& console = duel.console;
     const bool beatAvailable = duel.state.beatAvailable == 1;
     for (;;) {
-        console.print("\nwhat offensive technique does %s want to use?", fighter.name);
-        console.print("\n(extra cost is in the parentheses)\n");
-        console.print("\n1.Beat weapon (0)");
+        console.print("\nwhat offensive technique does %s want to use?"
+                      "\n(extra cost is in the parentheses)\n"
+                      "\n1.Beat weapon (0)",
+                      fighter.name);
         if (!beatAvailable) {
             console.print("*not availiable this exchange");
         }
         console.print(optionTwoLine);
-        console.print("\n3.Evasive Attack (1)");
-        console.print("\n4.Half-sword (variable)***not added yet");
-        console.print("\n5.Stop Short (0)***not added yet");
-        console.print("\n?: ");
+        console.print("\n3.Evasive Attack (1)"
+                      "\n4.Half-sword (variable)***not added yet"
+                      "\n5.Stop Short (0)***not added yet"
+                      "\n?: ");
         int technique = 0;
         const bool read = console.readNumber(technique);
         // An evasive attack costs a die: without one its evade question could

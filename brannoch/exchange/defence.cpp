@@ -7,24 +7,21 @@
 
 namespace {
 
-constexpr std::string_view defenceMenu[] = {
-    "\n(extra cost is in the parentheses)\n",
-    "\n1.Counter (2)",
-    "\n2.Expulsion (2)***doesnt work yet",
-    "\n3.Grapple (2)***not added yet",
-    "\n4.Half-sword (variable)***not added yet",
-    "\n5.Parry (0)",
-    "\n6.Evade (0)",
-    "\n?: ",
-};
+// Each menu is one text, a line of the menu to a line here, printed in one piece.
+constexpr std::string_view defenceMenu = "\n(extra cost is in the parentheses)\n"
+                                         "\n1.Counter (2)"
+                                         "\n2.Expulsion (2)***doesnt work yet"
+                                         "\n3.Grapple (2)***not added yet"
+                                         "\n4.Half-sword (variable)***not added yet"
+                                         "\n5.Parry (0)"
+                                         "\n6.Evade (0)"
+                                         "\n?: ";
 
-constexpr std::string_view evasionMenu[] = {
-    "\n\nwhat kind of evade do you wish to do?",
-    "\n1.Full Evasion (tn:4)",
-    "\n2.Partial Evasion (tn:7)***not added yet",
-    "\n3.Duck and Weave (tn:9)***not added yet",
-    "\n?: ",
-};
+constexpr std::string_view evasionMenu = "\n\nwhat kind of evade do you wish to do?"
+                                         "\n1.Full Evasion (tn:4)"
+                                         "\n2.Partial Evasion (tn:7)***not added yet"
+                                         "\n3.Duck and Weave (tn:9)***not added yet"
+                                         "\n?: ";
 
 // Target numbers of the three kinds of evasion, by kind.
 constexpr int evasionTargetNumber[] = {0, 4, 7, 9};
@@ -33,9 +30,7 @@ int askEvasionKind(Console& console)
 {
     int kind = 0;
     for (;;) {
-        for (std::string_view line : evasionMenu) {
-            console.print(line);
-        }
+        console.print(evasionMenu);
         const bool read = console.readNumber(kind);
         if (read && kind >= 1 && kind <= 3) {
             return kind;
@@ -59,9 +54,7 @@ void chooseDefence(Duel& duel, int number)
     Console& console = duel.console;
     for (;;) {
         console.print("\nwhich defensive technique does %s want to use?", defender.name);
-        for (std::string_view line : defenceMenu) {
-            console.print(line);
-        }
+        console.print(defenceMenu);
         const bool read = console.readNumber(technique);
         if (!read) {
             continue;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/console.h"
 #include "scripted_duel.h"
@@ -114,6 +117,223 @@ TEST(ConsolePrint, FillsPlaceholdersInOrderAndPrintsNamesAsText)
     ScriptedDuel scripted;
     scripted.console.print("\n%s has %d net successes over %s", "%s%n%d", 3, "Bob");
     EXPECT_EQ(scripted.output(), "\n%s%n%d has 3 net successes over Bob");
+}
+
+struct PrintCase {
+    const char* name;
+    std::string format;
+    std::vector<int> numbers; // filled in after the name Ann
+    std::string printed;
+};
+
+class ConsolePrintFormats : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(ConsolePrintFormats, FillsEveryPlaceholderThatHasAnArgument)
+{
+    const PrintCase& c = GetParam();
+    ScriptedDuel scripted;
+    switch (c.numbers.size()) {
+    case 0:
+        scripted.console.print(c.format, "Ann");
+        break;
+    case 1:
+        scripted.console.print(c.format, "Ann", c.numbers[0]);
+        break;
+    default:
+        scripted.console.print(c.format, "Ann", c.numbers[0], c.numbers[1]);
+        break;
+    }
+    EXPECT_EQ(scripted.output(), c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ConsolePrintFormats,
+    ::testing::Values(
+        PrintCase{"NameAndNumbers", "%s rolls %d of %d", {0, 10}, "Ann rolls 0 of 10"},
+        PrintCase{"NegativeAndExtremes",
+                  "%s:%d,%d",
+                  {-2147483647 - 1, 2147483647},
+                  "Ann:-2147483648,2147483647"},
+        PrintCase{"NumbersOfEveryLength", "%s %d %d", {-9, 1000000000}, "Ann -9 1000000000"},
+        PrintCase{"PercentSignsThatAreNoPlaceholders", "100%% %x %s%", {}, "100%% %x Ann%"},
+        PrintCase{"PlaceholderRightAfterAPercentSign", "%%s and %d", {7}, "%Ann and 7"},
+        PrintCase{"PlaceholdersWithoutArgumentsStayAsTheyAre", "%s %d %s %d", {5}, "Ann 5 %s %d"},
+        PrintCase{"PlaceholderAtTheVeryEnd", "win: %s", {}, "win: Ann"}),
+    [](const auto& info) { return info.param.name; });
+
+// The same messages written in place, whose placeholders are found when the program is
+// compiled.
+TEST(ConsolePrint, MessagesWrittenInPlaceFillLikeMessagesHandedOn)
+{
+    ScriptedDuel scripted;
+    Console& console = scripted.console;
+    console.print("%s rolls %d of %d", "Ann", 0, 10);
+    console.print("|%s:%d,%d", "Ann", -2147483647 - 1, 2147483647);
+    console.print("|%s %d %d", "Ann", -9, 1000000000);
+    console.print("|100%% %x %s%", "Ann");
+    console.print("|%%s and %d", "Ann", 7);
+    console.print("|%s %d %s %d", "Ann", 5);
+    console.print("|win: %s", "Ann");
+    console.print("|%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8);
+    EXPECT_EQ(scripted.output(), "Ann rolls 0 of 10|Ann:-2147483648,2147483647|Ann -9 1000000000"
+                                 "|100%% %x Ann%|%Ann and 7|Ann 5 %s %d|win: Ann|12345678%d");
+}
+
+TEST(ConsolePrint, MessagesWithoutArgumentsAreTextAsTheyStand)
+{
+    ScriptedDuel scripted;
+    scripted.console.print("\n%s%d 100%");
+    EXPECT_EQ(scripted.output(), "\n%s%d 100%");
+}
+
+TEST(ConsolePrint, LongNamesInLongMessages)
+{
+    ScriptedDuel scripted;
+    const std::string name(2000, 'q');
+    scripted.console.print("shall %s (%d-%d) and %s (%d-%d) face off again? (y/n)?: ", name, 1, 2,
+                           name, 3, 4);
+    EXPECT_EQ(scripted.output(),
+              "shall " + name + " (1-2) and " + name + " (3-4) face off again? (y/n)?: ");
+}
+
+// Output that records what has been flushed (shown) and what still waits in it.
+class ScreenBuffer : public std::streambuf {
+  public:
+    std::string shown;
+    std::string pending;
+
+  protected:
+    int_type overflow(int_type c) override
+    {
+        pending += traits_type::to_char_type(c);
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        pending.append(text, static_cast<std::size_t>(count));
+        return count;
+    }
+    int sync() override
+    {
+        shown += pending;
+        pending.clear();
+        return 0;
+    }
+};
+
+// Input typed by a player who answers only what is on the screen: nothing is at hand
+// until the program waits, and at each wait the player notes what was on the screen.
+class TypingPlayer : public std::streambuf {
+  public:
+    TypingPlayer(ScreenBuffer& screen, std::vector<std::string> lines)
+        : screen_(screen), lines_(std::move(lines))
+    {
+    }
+
+    std::vector<std::string> screensAtWaits;
+    std::vector<std::string> unshownAtWaits;
+
+  protected:
+    std::streamsize showmanyc() override { return 0; }
+    int_type underflow() override
+    {
+        if (gptr() != egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        screensAtWaits.push_back(screen_.shown);
+        unshownAtWaits.push_back(screen_.pending);
+        if (next_ == lines_.size()) {
+            return traits_type::eof();
+        }
+        line_ = lines_[next_++];
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    ScreenBuffer& screen_;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    std::string line_;
+};
+
+TEST(ConsoleFlush, EveryQuestionIsShownBeforeTheProgramWaits)
+{
+    ScreenBuffer screen;
+    TypingPlayer player(screen, {"  \n", "Ann\n", "x7\n", "4\n", "\n", "Y\n"});
+    std::istream in(&player);
+    std::ostream out(&screen);
+    Console console(in, out);
+    console.print("\nwhat is player 1's name?: ");
+    EXPECT_EQ(console.readName(), "Ann");
+    int number = 0;
+    console.print("\nhow many? ");
+    EXPECT_FALSE(console.readNumber(number));
+    console.print("\nhow many? ");
+    EXPECT_TRUE(console.readNumber(number));
+    console.print("\nagain? ");
+    EXPECT_EQ(console.readYesNo(), 'Y');
+    console.print("\nlast: ");
+    EXPECT_THROW(console.readName(), InputEnded);
+
+    for (const std::string& unshown : player.unshownAtWaits) {
+        EXPECT_EQ(unshown, "");
+    }
+    const std::vector<std::string> screens = {
+        "\nwhat is player 1's name?: ",
+        "\nwhat is player 1's name?: ",
+        "\nwhat is player 1's name?: \nhow many? ",
+        "\nwhat is player 1's name?: \nhow many? \nhow many? ",
+        "\nwhat is player 1's name?: \nhow many? \nhow many? \nagain? ",
+        "\nwhat is player 1's name?: \nhow many? \nhow many? \nagain? ",
+        "\nwhat is player 1's name?: \nhow many? \nhow many? \nagain? \nlast: ",
+    };
+    EXPECT_EQ(player.screensAtWaits, screens);
+}
+
+TEST(ConsoleFlush, AnswersAtHandLeaveTheOutputInItsBuffer)
+{
+    ScreenBuffer screen;
+    std::istringstream in("Ann Bob\nn\n5 5\n");
+    std::ostream out(&screen);
+    Console console(in, out);
+    console.print("\nwhat is player 1's name?: ");
+    console.readName();
+    console.print("\nwhat is player 2's name?: ");
+    console.readName();
+    console.print("\ntry to open character files for these names (y/n) ?: ");
+    console.readYesNo();
+    int number = 0;
+    console.readNumber(number);
+    console.pauseForKey();
+    console.readNumber(number);
+    EXPECT_EQ(screen.shown, "");
+    // The input has run out: everything is shown before the read meets its end.
+    console.print("\nmore?: ");
+    EXPECT_THROW(console.readNumber(number), InputEnded);
+    EXPECT_EQ(screen.pending, "");
+    EXPECT_EQ(screen.shown.substr(screen.shown.size() - 8), "\nmore?: ");
+}
+
+ScreenBuffer* screenOfKeyPause = nullptr;
+std::string shownAtKeyPause;
+
+void recordKeyPause()
+{
+    shownAtKeyPause = screenOfKeyPause->shown;
+}
+
+TEST(ConsoleFlush, KeyPauseShowsEverythingBeforeItWaits)
+{
+    ScreenBuffer screen;
+    screenOfKeyPause = &screen;
+    std::istringstream in("1\n");
+    std::ostream out(&screen);
+    Console console(in, out, recordKeyPause);
+    console.print("\n\n          press any key to continue\n");
+    console.pauseForKey();
+    EXPECT_EQ(shownAtKeyPause, "\n\n          press any key to continue\n");
+    screenOfKeyPause = nullptr;
 }
 
 TEST(ConsolePrint, OneHalfFollowsTheCharacterSet)

@@ -59,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Draws, DieFormulas,
                                            FormulaCase{32767, 11, 7, 11}),
                          [](const auto& info) { return "r" + std::to_string(info.param.r); });
 
+TEST(RandomSource, DieFaceIsTheTruncatedScaledDrawForEveryDraw)
+{
+    Random random;
+    for (int r = 0; r <= randomMax; ++r) {
+        setNextDraw(random, r);
+        ASSERT_EQ(dieFace(random), static_cast<int>(static_cast<double>(r) * 11.0 / 32767.0)) << r;
+    }
+}
+
 TEST(RandomSource, SetNextDrawPicksTheNextValue)
 {
     Random random;

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# What `make bench` prints: Google Benchmark figures for a pool roll and a wound, a
+# scripted run of 1,000 bouts through the real program next to `cat` writing the same
+# bytes, the start to the first prompt next to a minimal C++ program, and the roller's
+# start until its chooser is shown, and its peak memory, next to a floor Qt program.
+# Every comparison gives medians of runs taken in turns and the ratio to its floor.
+#
+#   bash bench/run_bench.sh [BUILD_FOLDER]      (BENCH_RUNS sets the number of runs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+runs=${BENCH_RUNS:-31}
+seed=2024
+
+brannoch=$build/brannoch/brannoch
+player=$build/tests/brannoch/brannoch_prompt_player
+console_probe=$build/bench/console_probe
+for needed in "$brannoch" "$player" "$console_probe" "$build/bench/minimal_prompt"; do
+    [[ -x $needed ]] || { echo "missing $needed: build first (make build)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+field() { # field LINE NAME: the value of NAME=... in a probe's line
+    sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<"$1"
+}
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+summary=()
+row() { # row WHAT PROGRAM FLOOR UNIT TARGET
+    summary+=("$(printf '%-34s %10s %10s %-3s %6s   %s' "$1" "$2" "$3" "$4" "$(ratio "$2" "$3")" "$5")")
+}
+
+echo "Machine: $(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg); $runs runs each"
+echo
+
+echo "== Google Benchmark: a pool roll and a wound, the console's output discarded"
+if [[ -x $build/bench/brannoch_bench ]]; then
+    "$build/bench/brannoch_bench" --benchmark_min_time=0.2
+else
+    echo "(not built: libbenchmark-dev is missing)"
+fi
+echo
+
+echo "== A scripted run of 1,000 bouts, output to /dev/null"
+# A player answers each prompt as it arrives, with --seed fixed; the answers are
+# replayed from a file with the same seed, which prints the same bytes.
+"$player" --bouts 1000 --seed "$seed" --answers "$work/answers" --output "$work/dialogue" \
+    "$brannoch"
+"$brannoch" --seed "$seed" < "$work/answers" | cmp -s - "$work/dialogue" ||
+    { echo "the replay prints other bytes than the recorded dialogue" >&2; exit 1; }
+echo "script: $(wc -c < "$work/answers") bytes of answers, $(wc -c < "$work/dialogue") bytes of output"
+# With no answers the program starts, prints its banner and ends: its start-up alone.
+out=$("$console_probe" exit "$runs" --label brannoch --stdin "$work/answers" "$brannoch" --seed "$seed" \
+    :: --label cat cat "$work/dialogue" :: --label start-up-only "$brannoch" --seed "$seed")
+echo "$out"
+program=$(grep '^brannoch ' <<<"$out")
+floor=$(grep '^cat ' <<<"$out")
+row "1,000 bouts, wall time (median)" "$(field "$program" median_ms)" "$(field "$floor" median_ms)" ms "<= 2.5"
+row "1,000 bouts, CPU time (median)" "$(field "$program" cpu_ms)" "$(field "$floor" cpu_ms)" ms ""
+row "1,000 bouts, peak memory" "$(field "$program" peak_kb)" "$(field "$floor" peak_kb)" KB ""
+startup=$(grep '^start-up-only ' <<<"$out")
+row "  of which start-up (no answers)" "$(field "$startup" median_ms)" "$(field "$floor" median_ms)" ms ""
+echo
+
+echo "== Start to the first prompt"
+out=$("$console_probe" prompt "$runs" --label brannoch --until "what is player 1's name?: " "$brannoch" \
+    :: --label minimal --until "what is your name?" "$build/bench/minimal_prompt")
+echo "$out"
+program=$(grep '^brannoch ' <<<"$out")
+floor=$(grep '^minimal ' <<<"$out")
+row "start to first prompt (median)" "$(field "$program" median_ms)" "$(field "$floor" median_ms)" ms "<= 1.5"
+echo
+
+echo "== The roller's start until the chooser is shown, under Xvfb"
+roller=$build/BrannochRoller/BrannochRoller
+if [[ -x $build/bench/window_probe && -x $roller && -x $build/bench/qt_floor ]] &&
+    command -v xvfb-run > /dev/null; then
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # The floor once more with the roller's banner picture (2271 x 360) stretched into
+    # the chooser's banner box: what the picture alone adds.
+    out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/window_probe" "$runs" \
+        --label roller "$roller" :: --label floor "$build/bench/qt_floor" \
+        :: --label floor+banner "$build/bench/qt_floor" BrannochRoller/pictures/banner.jpg \
+        2> "$work/roller.log") ||
+        { cat "$work/roller.log" >&2; exit 1; }
+    echo "$out"
+    program=$(grep '^roller median' <<<"$out")
+    floor=$(grep '^floor median' <<<"$out")
+    row "roller start until shown (median)" "$(field "$program" median_ms)" "$(field "$floor" median_ms)" ms "<= 1.3"
+    row "roller peak memory" "$(field "$program" peak_kb)" "$(field "$floor" peak_kb)" KB "<= 1.3"
+    banner=$(grep '^floor+banner median' <<<"$out")
+    row "  floor+banner start until shown" "$(field "$banner" median_ms)" "$(field "$floor" median_ms)" ms ""
+    row "  floor+banner peak memory" "$(field "$banner" peak_kb)" "$(field "$floor" peak_kb)" KB ""
+else
+    echo "(skipped: needs the roller, window_probe (libxcb-damage0-dev) and xvfb-run)"
+fi
+echo
+
+printf '%-34s %10s %10s %-3s %6s   %s\n' "" program floor "" ratio target
+printf '%s\n' "${summary[@]}"
