@@ -4,6 +4,7 @@
 
 #include "Fonts.h"
 #include "Forms.h"
+#include "Pictures.h"
 #include "frmAbout.h"
 #include "frmDice.h"
 #include "frmOther.h"
@@ -43,6 +44,7 @@ void fillButton(QPushButton* button, const QColor& colour)
 FrmMain::FrmMain()
 {
     setupUi(this);
+    Image1->setPixmap(Pictures::banner());
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(sansSerifFont(8.25));
     lblBrannoch->setFont(sansSerifFont(9.75));

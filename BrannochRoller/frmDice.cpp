@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "FrmMain.h"
 #include "Module1Procedures.h"
+#include "Pictures.h"
 #include "frmAbout.h"
 #include "frmOther.h"
 
@@ -17,6 +18,8 @@
 frmDice::frmDice()
 {
     setupUi(this);
+    Image1->setPixmap(Pictures::banner());
+    Image2->setPixmap(Pictures::logo());
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(sansSerifFont(8.25));
     cmdRoll->setFont(sansSerifFont(12, true));

@@ -2,6 +2,7 @@
 // its last window has closed, hidden windows included.
 #include "Forms.h"
 #include "Identity.h"
+#include "Pictures.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,13 +11,13 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-// --help and --version print their text and end the program; any other argument the
-// toolkit has not taken for itself ends it with one line on standard error and status 2.
-void answerCommandLine()
+// --help and --version print their text and end the program. Any other argument the
+// toolkit has not taken for itself is refused with one line on standard error: the answer
+// is false, and the program ends with status 2.
+bool answerCommandLine()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
@@ -25,7 +26,14 @@ void answerCommandLine()
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     QString complaint;
-    if (!parser.parse(QCoreApplication::arguments())) {
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (!parsed || parser.isSet(help) || parser.isSet(version) ||
+        !parser.positionalArguments().isEmpty()) {
+        // The program ends here; the banner's decode uses the toolkit's resources, which
+        // must outlive it.
+        Pictures::finishDecoding();
+    }
+    if (!parsed) {
         complaint = parser.errorText();
     } else if (parser.isSet(help)) {
         parser.showHelp(0);
@@ -38,8 +46,9 @@ void answerCommandLine()
     if (!complaint.isEmpty()) {
         std::fprintf(stderr, "BrannochRoller: %s (try 'BrannochRoller --help')\n",
                      qPrintable(complaint));
-        std::exit(2);
+        return false;
     }
+    return true;
 }
 
 bool asksForHelpOrVersion(int argc, char* argv[])
@@ -64,11 +73,17 @@ int main(int argc, char* argv[])
     // system is reached.
     if (asksForHelpOrVersion(argc, argv)) {
         const QCoreApplication application(argc, argv);
-        answerCommandLine();
+        if (!answerCommandLine()) {
+            return 2;
+        }
     }
 
+    // The banner needs no toolkit to decode, so it is decoded beside the toolkit's set-up.
+    Pictures::startDecoding();
     QApplication application(argc, argv);
-    answerCommandLine();
+    if (!answerCommandLine()) {
+        return 2;
+    }
     // A hidden window keeps the program running, so closing the last visible one must not.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&Forms::instance(), &Forms::allClosed, &application, &QApplication::quit,

@@ -11,6 +11,7 @@ packages=(
     googletest
     libbenchmark-dev
     qt6-base-dev
+    libjpeg-dev # the roller decodes its pictures with libjpeg
     libgl-dev
     fonts-liberation # the roller's plain face, whose widths fit its windows
     xvfb
