@@ -14,24 +14,22 @@ namespace {
 void askStance(Duel& duel, int number, std::string_view prompt)
 {
     Fighter& fighter = duel.fighter(number);
-    for (;;) {
-        duel.console.print(prompt, fighter.name);
-        const bool read = duel.console.readNumber(fighter.stance);
-        if (read && fighter.stance >= 1 && fighter.stance <= 3) {
-            return;
-        }
-    }
+    const Question question{Decision::stance, number, duel.state, Answers(1, 3)};
+    decide(duel.player(number), duel.console, question, fighter.stance,
+           [&] { duel.console.print(prompt, fighter.name); });
 }
 
-void askThrow(Duel& duel, int number)
+// The throw is secret: each fighter throws knowing the duel only as it stood before
+// either threw, whatever order the answers are typed in.
+void askThrows(Duel& duel)
 {
-    Fighter& fighter = duel.fighter(number);
-    for (;;) {
-        duel.console.print("\ndid %s throw a red(1) or a white(0)?: ", fighter.name);
-        const bool read = duel.console.readNumber(fighter.red);
-        if (read && (fighter.red == 0 || fighter.red == 1)) {
-            return;
-        }
+    const DuelState beforeTheThrows = duel.state;
+    for (int number = 1; number <= 2; ++number) {
+        Fighter& fighter = duel.fighter(number);
+        const Question question{Decision::redOrWhite, number, beforeTheThrows, Answers(0, 1)};
+        decide(duel.player(number), duel.console, question, fighter.red, [&] {
+            duel.console.print("\ndid %s throw a red(1) or a white(0)?: ", fighter.name);
+        });
     }
 }
 
@@ -58,8 +56,7 @@ void runBout(Duel& duel)
                       "\na red dice represents aggressive action and"
                       "\na white dice represents defensive action"
                       "\n***\n");
-        askThrow(duel, 1);
-        askThrow(duel, 2);
+        askThrows(duel);
         runRound(duel);
         if (state.boutOver == 1) {
             console.print("\n**********\n\n");

@@ -238,3 +238,15 @@ void Console::pauseForKey()
         keyPause_();
     }
 }
+
+void Console::type(std::string_view line)
+{
+    put(line);
+    put("\n");
+    if (typedAt_ == typed_.size()) {
+        typed_.clear();
+        typedAt_ = 0;
+    }
+    typed_.append(line);
+    typed_ += '\n';
+}

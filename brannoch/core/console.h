@@ -98,6 +98,11 @@ class Console {
     // The "press any key" pause.
     void pauseForKey();
 
+    // A line given as if typed at the keyboard: shown with its line end, as a terminal
+    // shows what is typed, and put into the input ahead of everything that has not
+    // been typed this way, so the reads take it as they would take a person's line.
+    void type(std::string_view line);
+
     // The one-half sign in the terminal's character set.
     std::string_view oneHalf() const { return utf8_ ? "\xC2\xBD" : "\xBD"; }
 
@@ -131,6 +136,9 @@ class Console {
     // The next character, waiting for it if need be, left in the input.
     int peek()
     {
+        if (typedAt_ < typed_.size()) {
+            return static_cast<unsigned char>(typed_[typedAt_]);
+        }
         // Fast while the input is at hand; the end of the input is sticky, as in a stream.
         if (directInput_ != nullptr) {
             const int c = directInput_->peekBuffered();
@@ -146,7 +154,9 @@ class Console {
     // Takes the character peek() has just shown.
     void advance()
     {
-        if (directInput_ != nullptr) {
+        if (typedAt_ < typed_.size()) {
+            ++typedAt_;
+        } else if (directInput_ != nullptr) {
             directInput_->skip();
         } else {
             input_->sbumpc();
@@ -175,4 +185,7 @@ class Console {
     OutputBuffer* direct_;
     KeyPause keyPause_;
     bool utf8_;
+    // Lines given with type(), read from typedAt_ on before the input itself.
+    std::string typed_;
+    std::size_t typedAt_ = 0;
 };

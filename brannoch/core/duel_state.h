@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/player.h"
 #include "core/random.h"
 
 struct Fighter {
@@ -75,7 +76,15 @@ struct Duel {
     Console& console;
     Random random;
     DuelState state;
+    // Who decides for fighter 1 and fighter 2; nobody set is the person at the keyboard.
+    Player* players[2] = {nullptr, nullptr};
 
     Fighter& fighter(int number) { return state.fighter(number); }
     Fighter& opponent(int number) { return state.opponent(number); }
+    Player& player(int number)
+    {
+        static Keyboard keyboard;
+        Player* chosen = players[number - 1];
+        return chosen != nullptr ? *chosen : keyboard;
+    }
 };

@@ -74,27 +74,34 @@ const AttackWords* wordsFor(int attackCode)
     return &attackTable[attackCode];
 }
 
-// Prints the target lines and question until the answer is a code that accepts.
-template <typename Accepts>
-void askTarget(Console& console, std::string_view heading, std::string_view menu,
-               std::string_view question, int& target, Accepts accepts)
-{
-    for (;;) {
-        console.print(heading);
-        console.print(menu);
-        console.print(question);
-        const bool read = console.readNumber(target);
-        if (read && accepts(target)) {
-            return;
-        }
-    }
-}
-
-int askTechnique(Duel& duel, const Fighter& fighter, std::string_view optionTwoLine)
+// Prints the target lines and question until the fighter names an accepted code.
+void askTarget(Duel& duel, const Question& question, std::string_view heading,
+               std::string_view menu, std::string_view prompt, int& target)
 {
     Console& console = duel.console;
+    decide(duel.player(question.fighter), console, question, target, [&] {
+        console.print(heading);
+        console.print(menu);
+        console.print(prompt);
+    });
+}
+
+constexpr Answers everySwing(1, 7);
+constexpr Answers everyThrust(8, 14);
+constexpr Answers everyCutOrThrust(1, 14);
+
+int askTechnique(Duel& duel, int number, std::string_view optionTwoLine)
+{
+    Console& console = duel.console;
+    const Fighter& fighter = duel.fighter(number);
     const bool beatAvailable = duel.state.beatAvailable == 1;
-    for (;;) {
+    // An evasive attack costs a die: without one its evade question could accept no
+    // answer at all.
+    Answers accepted;
+    accepted.add(beatAvailable ? 1 : 2, 2).add(3, fighter.availableDice >= 1 ? 3 : 2);
+    const Question question{Decision::offensiveTechnique, number, duel.state, accepted};
+    int technique = 0;
+    decide(duel.player(number), console, question, technique, [&] {
         console.print("\nwhat offensive technique does %s want to use?"
                       "\n(extra cost is in the parentheses)\n"
                       "\n1.Beat weapon (0)",
@@ -107,16 +114,8 @@ int askTechnique(Duel& duel, const Fighter& fighter, std::string_view optionTwoL
                       "\n4.Half-sword (variable)***not added yet"
                       "\n5.Stop Short (0)***not added yet"
                       "\n?: ");
-        int technique = 0;
-        const bool read = console.readNumber(technique);
-        // An evasive attack costs a die: without one its evade question could
-        // accept no answer at all.
-        const bool accepted = (technique == 1 && beatAvailable) || technique == 2 ||
-                              (technique == 3 && fighter.availableDice >= 1);
-        if (read && accepted) {
-            return technique;
-        }
-    }
+    });
+    return technique;
 }
 
 } // namespace
@@ -125,26 +124,25 @@ void declareAttack(Duel& duel, int number, std::string_view optionTwoLine)
 {
     Console& console = duel.console;
     Fighter& fighter = duel.fighter(number);
-    const int technique = askTechnique(duel, fighter, optionTwoLine);
+    const int technique = askTechnique(duel, number, optionTwoLine);
     duel.state.beatAvailable = 0;
 
     if (technique == 1) {
         fighter.attackCode = beatWeapon;
     } else if (technique == 2) {
-        askTarget(console, "", cutsAndThrusts, "\nwhich area(1-14)?: ", fighter.attackCode,
-                  [](int code) { return isSwing(code) || isThrust(code); });
+        askTarget(duel, {Decision::area, number, duel.state, everyCutOrThrust}, "", cutsAndThrusts,
+                  "\nwhich area(1-14)?: ", fighter.attackCode);
     } else {
         --fighter.availableDice;
         console.print("\n*1 dice spent to execute an evasive attack*\n");
-        askTarget(console, "", swings, "\nwhich area(1-7)?: ", fighter.attackCode, isSwing);
-        for (;;) {
+        askTarget(duel, {Decision::area, number, duel.state, everySwing}, "", swings,
+                  "\nwhich area(1-7)?: ", fighter.attackCode);
+        const Question question{Decision::evadeDice, number, duel.state,
+                                diceWithin(fighter.availableDice)};
+        decide(duel.player(number), console, question, fighter.evadeDice, [&] {
             console.print("\nhow many dice do you want to evade with (available %d)?: ",
                           fighter.availableDice);
-            const bool read = console.readNumber(fighter.evadeDice);
-            if (read && withinPool(fighter.evadeDice, fighter.availableDice)) {
-                break;
-            }
-        }
+        });
         fighter.availableDice -= fighter.evadeDice;
     }
 }
@@ -171,17 +169,16 @@ int chooseFeint(Duel& duel, int number, int attackCode, int pool, const std::str
     // A thrust can only slip past a parry.
     const bool againstParry = duel.state.defenseTechnique == parryTechnique;
     console.print("\n*%s can choose to delcare a feint!*\n", name);
+    Player& player = duel.player(number);
     int feint = 0;
-    for (;;) {
-        console.print("\nis %s\n1.Not feinting", name);
-        console.print(againstParry ? "\n2.Executing a feint-and-cut\n3.Executing a feint-and thrust"
-                                   : "\n2.Executing a feint-and-cut");
-        console.print("\n?: ");
-        const bool read = console.readNumber(feint);
-        if (read && (feint == 1 || feint == 2 || (feint == 3 && againstParry))) {
-            break;
-        }
-    }
+    decide(player, console, {Decision::feint, number, duel.state, Answers(1, againstParry ? 3 : 2)},
+           feint, [&] {
+               console.print("\nis %s\n1.Not feinting", name);
+               console.print(againstParry
+                                 ? "\n2.Executing a feint-and-cut\n3.Executing a feint-and thrust"
+                                 : "\n2.Executing a feint-and-cut");
+               console.print("\n?: ");
+           });
     if (feint == 1) {
         return pool;
     }
@@ -190,24 +187,24 @@ int chooseFeint(Duel& duel, int number, int attackCode, int pool, const std::str
     --pool;
     if (feint == 2) {
         console.print("\n*1 dice spent to execute a feint-and-cut*\n");
-        askTarget(console, "\nWhere is the new attack going?", swings, "\n?: ", newTarget,
-                  [attackCode](int code) { return isSwing(code) && code != attackCode; });
+        // A feint-and-cut must go somewhere new.
+        Answers otherSwings;
+        otherSwings.add(1, attackCode - 1).add(attackCode + 1, 7);
+        askTarget(duel, {Decision::feintArea, number, duel.state, otherSwings},
+                  "\nWhere is the new attack going?", swings, "\n?: ", newTarget);
     } else {
         console.print("\n*1 dice spent to execute a feint-and-thrust*\n");
-        askTarget(console, "\nWhere is the new attack going?", thrusts, "\n?: ", newTarget,
-                  isThrust);
+        askTarget(duel, {Decision::feintArea, number, duel.state, everyThrust},
+                  "\nWhere is the new attack going?", thrusts, "\n?: ", newTarget);
     }
 
     // Every extra die in the attack costs one more die lost.
     int extra = 0;
-    for (;;) {
-        console.print("\nhow many additional dice do you wish to roll? (%d availiable)\n?: ",
-                      pool / 2);
-        const bool read = console.readNumber(extra);
-        if (read && extra >= 1 && extra <= pool / 2) {
-            break;
-        }
-    }
+    decide(player, console, {Decision::feintDice, number, duel.state, Answers(1, pool / 2)}, extra,
+           [&] {
+               console.print("\nhow many additional dice do you wish to roll? (%d availiable)\n?: ",
+                             pool / 2);
+           });
     pool -= 2 * extra;
     console.print("\n*%d dice spent to add %d dice*\n", extra, extra);
 

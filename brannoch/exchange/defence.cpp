@@ -26,16 +26,13 @@ constexpr std::string_view evasionMenu = "\n\nwhat kind of evade do you wish to 
 // Target numbers of the three kinds of evasion, by kind.
 constexpr int evasionTargetNumber[] = {0, 4, 7, 9};
 
-int askEvasionKind(Console& console)
+int askEvasionKind(Duel& duel, int number)
 {
     int kind = 0;
-    for (;;) {
-        console.print(evasionMenu);
-        const bool read = console.readNumber(kind);
-        if (read && kind >= 1 && kind <= 3) {
-            return kind;
-        }
-    }
+    decide(duel.player(number), duel.console,
+           {Decision::evadeKind, number, duel.state, Answers(1, 3)}, kind,
+           [&] { duel.console.print(evasionMenu); });
+    return kind;
 }
 
 } // namespace
@@ -52,21 +49,24 @@ void chooseDefence(Duel& duel, int number)
     }
 
     Console& console = duel.console;
+    // A counter or an expulsion needs its two dice and one more to defend with.
+    const bool canPay = defender.availableDice > 2;
+    Answers accepted;
+    accepted.add(counterTechnique, canPay ? expulsionTechnique : 0)
+        .add(parryTechnique, evadeTechnique);
+    const Question question{Decision::defensiveTechnique, number, duel.state, accepted};
+    Player& player = duel.player(number);
     for (;;) {
         console.print("\nwhich defensive technique does %s want to use?", defender.name);
         console.print(defenceMenu);
-        const bool read = console.readNumber(technique);
-        if (!read) {
+        if (!player.answer(console, question, technique)) {
             continue;
         }
-        // A counter or an expulsion needs its two dice and one more to defend with.
-        if (defender.availableDice <= 2 &&
-            (technique == counterTechnique || technique == expulsionTechnique)) {
+        if (!canPay && (technique == counterTechnique || technique == expulsionTechnique)) {
             technique = -1;
             console.print("\n*your pool is too small to do that--try again*");
         }
-        if (technique == counterTechnique || technique == expulsionTechnique ||
-            technique == parryTechnique || technique == evadeTechnique) {
+        if (accepted.contains(technique)) {
             break;
         }
     }
@@ -86,7 +86,7 @@ void chooseDefence(Duel& duel, int number)
         defender.targetNumber = 6;
         break;
     default: {
-        const int kind = askEvasionKind(console);
+        const int kind = askEvasionKind(duel, number);
         technique = evadeTechnique + kind;
         defender.targetNumber = evasionTargetNumber[kind];
         break;

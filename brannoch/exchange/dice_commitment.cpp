@@ -3,14 +3,10 @@
 
 #include "core/duel_state.h"
 
-void commitDice(Duel& duel, int number, std::string_view prompt)
+void commitDice(Duel& duel, int number, Decision decision, std::string_view prompt)
 {
     Fighter& fighter = duel.fighter(number);
-    for (;;) {
-        duel.console.print(prompt, fighter.name, fighter.availableDice);
-        const bool read = duel.console.readNumber(fighter.committedDice);
-        if (read && withinPool(fighter.committedDice, fighter.availableDice)) {
-            return;
-        }
-    }
+    const Question question{decision, number, duel.state, diceWithin(fighter.availableDice)};
+    decide(duel.player(number), duel.console, question, fighter.committedDice,
+           [&] { duel.console.print(prompt, fighter.name, fighter.availableDice); });
 }

@@ -160,7 +160,7 @@ void runContest(Duel& duel, int attackerNumber, int defenderNumber)
     Fighter& defender = duel.fighter(defenderNumber);
 
     describeAttack(duel, attackerNumber);
-    commitDice(duel, attackerNumber, offensePrompt);
+    commitDice(duel, attackerNumber, Decision::offenceDice, offensePrompt);
     attacker.availableDice -= attacker.committedDice;
 
     chooseDefence(duel, defenderNumber);
@@ -168,7 +168,7 @@ void runContest(Duel& duel, int attackerNumber, int defenderNumber)
         defender.committedDice = 0;
         console.print("\n*%s has no dice to defend with!*\n", defender.name);
     } else {
-        commitDice(duel, defenderNumber, defensePrompt);
+        commitDice(duel, defenderNumber, Decision::defenceDice, defensePrompt);
         defender.availableDice -= defender.committedDice;
     }
 

@@ -32,7 +32,7 @@ void strike(Duel& duel, int number)
 {
     Fighter& striker = duel.fighter(number);
     describeAttack(duel, number);
-    commitDice(duel, number, offensePrompt);
+    commitDice(duel, number, Decision::strikeDice, offensePrompt);
     striker.availableDice -= striker.committedDice;
     striker.rollTargetNumber = adjustTargetNumber(duel, number);
 }
@@ -96,9 +96,9 @@ void strikeAtOnce(Duel& duel)
     Fighter& second = duel.fighter(2);
 
     describeAttack(duel, 1);
-    commitDice(duel, 1, offensePrompt);
+    commitDice(duel, 1, Decision::strikeDice, offensePrompt);
     describeAttack(duel, 2);
-    commitDice(duel, 2, offensePrompt);
+    commitDice(duel, 2, Decision::strikeDice, offensePrompt);
     first.rollTargetNumber = adjustTargetNumber(duel, 1);
     second.rollTargetNumber = adjustTargetNumber(duel, 2);
     console.print("\n\nboth have equal reflex...this will be messy...");
