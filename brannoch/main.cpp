@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
     std::ostream out(&standardOutput);
     Console console(in, out, terminal ? terminalKeyPause : nullptr, utf8);
     const auto seed = line.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
-    const int status = runProgram(console, seed);
+    const int status = runProgram(console, seed, line.seats);
     out.flush();
     return status;
 }

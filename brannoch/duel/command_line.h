@@ -1,18 +1,23 @@
-// The program's command line: a seed to replay a duel, help and version, and a clear
-// refusal of anything else.
+// The program's command line: a seed to replay a duel, the computer at one seat or
+// both, help and version, and a clear refusal of anything else.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "players/computer.h"
+
 struct CommandLine {
     enum class Action { play, help, version, refuse };
     Action action = Action::play;
     // Set by --seed; without it the duel is seeded from the clock.
     std::optional<std::uint32_t> seed;
+    // Who plays fighter 1 and fighter 2: --computer and --policy1/--policy2.
+    std::array<Seat, 2> seats = {Seat::keyboard, Seat::keyboard};
     // For refuse: the one line that says what is wrong, without its line end.
     std::string complaint;
 };

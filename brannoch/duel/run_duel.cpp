@@ -3,6 +3,7 @@
 #include "duel/run_duel.h"
 
 #include <limits>
+#include <memory>
 #include <string_view>
 
 #include "bout/bout.h"
@@ -198,9 +199,14 @@ void runDuel(Duel& duel, std::uint32_t seed)
     }
 }
 
-int runProgram(Console& console, std::uint32_t seed)
+int runProgram(Console& console, std::uint32_t seed, const std::array<Seat, 2>& seats)
 {
     Duel duel{console, Random{}, DuelState{}};
+    std::unique_ptr<Computer> computers[2];
+    for (int number = 1; number <= 2; ++number) {
+        computers[number - 1] = makeComputer(seats[number - 1], seed, number);
+        duel.players[number - 1] = computers[number - 1].get();
+    }
     try {
         runDuel(duel, seed);
     } catch (const InputEnded&) {

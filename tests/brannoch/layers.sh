@@ -4,7 +4,7 @@
 # no two folders can need each other.
 set -u
 top=$1
-layers="core wounds exchange bout duel"
+layers="core wounds exchange bout players duel"
 
 rank() {
     i=0
