@@ -241,8 +241,8 @@ void Console::pauseForKey()
 
 void Console::type(std::string_view line)
 {
-    put(line);
-    put("\n");
+    print(line);
+    print("\n");
     if (typedAt_ == typed_.size()) {
         typed_.clear();
         typedAt_ = 0;

@@ -70,6 +70,9 @@ class Console {
     template <typename... Args>
     requires(sizeof...(Args) > 0) void print(const Message& message, const Args&... args)
     {
+        if (silent_) {
+            return;
+        }
         static_assert(sizeof...(args) <= Message::mostPlaceholders);
         const Argument arguments[] = {Argument(args)...};
         // The longest the message can be, known here argument by argument.
@@ -77,7 +80,16 @@ class Console {
         write(message, arguments, sizeof...(args), longest);
     }
     // A text without arguments is printed as it stands.
-    void print(std::string_view text) { put(text); }
+    void print(std::string_view text)
+    {
+        if (!silent_) {
+            put(text);
+        }
+    }
+
+    // From now on prints nothing at all and formats nothing: for bouts played only
+    // for their outcome. Reads go on as before.
+    void silence() { silent_ = true; }
 
     // A "%d" read: true when a number was stored into field. Anything that is not
     // a number fitting 32 bits is dropped with the rest of its line and the field
@@ -185,6 +197,7 @@ class Console {
     OutputBuffer* direct_;
     KeyPause keyPause_;
     bool utf8_;
+    bool silent_ = false;
     // Lines given with type(), read from typedAt_ on before the input itself.
     std::string typed_;
     std::size_t typedAt_ = 0;

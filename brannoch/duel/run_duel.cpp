@@ -199,18 +199,48 @@ void runDuel(Duel& duel, std::uint32_t seed)
     }
 }
 
-int runProgram(Console& console, std::uint32_t seed, const std::array<Seat, 2>& seats)
+void playFirstBout(Duel& duel, const Fighter& first, const Fighter& second, std::uint32_t seed)
+{
+    duel.random.state = seed;
+    duel.state = DuelState{};
+    // What the load question's answer left behind.
+    duel.state.answer = 'y';
+    const Fighter* loaded[] = {&first, &second};
+    for (int number = 1; number <= 2; ++number) {
+        Fighter& fighter = duel.fighter(number);
+        const Fighter& from = *loaded[number - 1];
+        fighter.name = from.name;
+        fighter.fileName = from.name + ".brn";
+        fighter.combatPool = from.combatPool;
+        fighter.strength = from.strength;
+        fighter.toughness = from.toughness;
+        fighter.endurance = from.endurance;
+        fighter.health = from.health;
+        fighter.willpower = from.willpower;
+        fighter.reflex = from.reflex;
+        fighter.kills = from.kills;
+        fighter.deaths = from.deaths;
+        takeSavedCopies(fighter);
+    }
+    runBout(duel);
+}
+
+int runProgram(Console& console, std::uint32_t seed, const std::array<Player*, 2>& players)
 {
     Duel duel{console, Random{}, DuelState{}};
-    std::unique_ptr<Computer> computers[2];
-    for (int number = 1; number <= 2; ++number) {
-        computers[number - 1] = makeComputer(seats[number - 1], seed, number);
-        duel.players[number - 1] = computers[number - 1].get();
-    }
+    duel.players[0] = players[0];
+    duel.players[1] = players[1];
     try {
         runDuel(duel, seed);
     } catch (const InputEnded&) {
         console.print("\n");
     }
     return 0;
+}
+
+int runProgram(Console& console, std::uint32_t seed, const std::array<Seat, 2>& seats)
+{
+    const std::unique_ptr<Computer> computers[] = {makeComputer(seats[0], seed, 1),
+                                                   makeComputer(seats[1], seed, 2)};
+    return runProgram(console, seed, {computers[0].get(), computers[1].get()});
 }
