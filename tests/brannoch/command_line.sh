@@ -30,6 +30,7 @@ status=$?
 [ $status -eq 0 ] || fail "--help exits $status"
 head -n 1 out | grep -q '^Usage: brannoch' || fail "--help prints no usage line"
 grep -q -- '--seed N' out || fail "--help does not mention --seed"
+grep -q -- '--computer both' out || fail "--help does not mention --computer"
 [ -s err ] && fail "--help writes to standard error"
 
 "$program" --version < answers > out 2> err
@@ -38,7 +39,8 @@ status=$?
 [ "$(wc -l < out)" -eq 1 ] && grep -q '^brannoch [0-9]' out || fail "--version prints: $(cat out)"
 [ -s err ] && fail "--version writes to standard error"
 
-for line in "--bogus" "--seed" "--seed x" "--seed -5" "--seed 4294967296" "Ann" "--seed 3 Bob" "-h"; do
+for line in "--bogus" "--seed" "--seed x" "--seed -5" "--seed 4294967296" "Ann" "--seed 3 Bob" "-h" \
+    "--computer 1" "--computer" "--policy1 random --computer 2" "--computer both --policy2 best"; do
     # shellcheck disable=SC2086
     "$program" $line < answers > out 2> err
     status=$?
@@ -59,5 +61,19 @@ cmp -s first clock || fail "--seed 1234567 differs from the clock at second 1234
 
 "$program" --seed 1234568 < answers > other
 cmp -s first other && fail "another seed plays the same duel"
+
+# The computer at both seats plays a whole bout from the set-up answers alone, shows
+# each of its answers after the prompt, and replays byte for byte from the same seed.
+printf 'Ann Bob\nn\n9 9\n5 5 5 5 5 5 5 5 5 5 5 5\nn\nn\n' > set-up
+"$program" --seed 77 --computer both < set-up > watched 2> err
+status=$?
+[ $status -eq 0 ] || fail "--computer both exits $status"
+[ -s err ] && fail "--computer both writes to standard error: $(head -c 200 err)"
+grep -q '^\*\*\*\*\*\*\*\*\*\*$' watched || fail "--computer both ends no bout"
+grep -q 'did Bob throw a red(1) or a white(0)?: [01]$' watched || fail "the computer's throw is not shown"
+"$program" --seed=77 --computer=both < set-up > again
+cmp -s watched again || fail "--computer both with the same seed plays differently"
+"$program" --seed 77 --computer both --policy1 random --policy2 random < set-up > random
+cmp -s watched random && fail "--policy1/--policy2 random play as the smart policy does"
 
 [ $failures -eq 0 ]

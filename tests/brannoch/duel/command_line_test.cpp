@@ -43,6 +43,43 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedCase{"LastOneCounts", {"--seed", "1", "--seed=2"}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SeatsCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    Seat fighter1;
+    Seat fighter2;
+};
+
+class ComputerSeats : public ::testing::TestWithParam<SeatsCase> {};
+
+TEST_P(ComputerSeats, PutTheChosenPolicyAtEachComputerSeat)
+{
+    const CommandLine line = parse(GetParam().arguments);
+    ASSERT_EQ(line.action, Action::play) << line.complaint;
+    EXPECT_EQ(line.seats[0], GetParam().fighter1);
+    EXPECT_EQ(line.seats[1], GetParam().fighter2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ComputerSeats,
+    ::testing::Values(
+        SeatsCase{"NoneByDefault", {}, Seat::keyboard, Seat::keyboard},
+        SeatsCase{"FighterTwoSmart", {"--computer", "2"}, Seat::keyboard, Seat::smart},
+        SeatsCase{"BothSmart", {"--computer=both"}, Seat::smart, Seat::smart},
+        SeatsCase{"FighterTwoRandom",
+                  {"--policy2", "random", "--computer", "2"},
+                  Seat::keyboard,
+                  Seat::random},
+        SeatsCase{"EachItsOwn",
+                  {"--computer", "both", "--policy1=random", "--policy2", "smart", "--seed", "4"},
+                  Seat::random,
+                  Seat::smart},
+        SeatsCase{"LastPolicyCounts",
+                  {"--computer", "both", "--policy1", "random", "--policy1", "smart"},
+                  Seat::smart,
+                  Seat::smart}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CommandLine, NoArgumentsPlaysFromTheClock)
 {
     const CommandLine line = parse({});
@@ -90,7 +127,33 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "FaultBeforeHelp", {"--bogus", "--help"}, "brannoch: unknown option '--bogus'" + hint},
         RefusalCase{
-            "StrayAfterSeed", {"--seed", "5", "6"}, "brannoch: unexpected argument '6'" + hint}),
+            "StrayAfterSeed", {"--seed", "5", "6"}, "brannoch: unexpected argument '6'" + hint},
+        RefusalCase{
+            "MissingSeat", {"--computer"}, "brannoch: option '--computer' needs 2 or both" + hint},
+        RefusalCase{"FighterOneAlone",
+                    {"--computer", "1"},
+                    "brannoch: the computer plays fighter 2 or both fighters ('--computer 2' or "
+                    "'--computer both'), not '1'" +
+                        hint},
+        RefusalCase{"UnknownPolicy",
+                    {"--computer", "both", "--policy1", "clever"},
+                    "brannoch: the policy of fighter 1 must be smart or random, not 'clever'" +
+                        hint},
+        RefusalCase{"MissingPolicy",
+                    {"--computer", "2", "--policy2"},
+                    "brannoch: option '--policy2' needs smart or random" + hint},
+        RefusalCase{"PolicyForThePerson",
+                    {"--computer", "2", "--policy1", "random"},
+                    "brannoch: option '--policy1' needs the computer to play fighter 1 "
+                    "('--computer both')" +
+                        hint},
+        RefusalCase{"PolicyWithoutComputer",
+                    {"--policy2", "smart"},
+                    "brannoch: option '--policy2' needs the computer to play fighter 2 "
+                    "('--computer 2' or 'both')" +
+                        hint},
+        RefusalCase{
+            "GluedValue", {"--computerboth"}, "brannoch: unknown option '--computerboth'" + hint}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AnswerCase {
