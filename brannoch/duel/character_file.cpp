@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include <fcntl.h>
@@ -16,14 +17,8 @@
 
 namespace {
 
-// The nine numbers in the order they stand in the file.
-constexpr int Fighter::*fileFields[] = {
-    &Fighter::combatPool, &Fighter::strength, &Fighter::toughness,
-    &Fighter::endurance,  &Fighter::health,   &Fighter::willpower,
-    &Fighter::reflex,     &Fighter::kills,    &Fighter::deaths,
-};
-
-constexpr int fileFieldCount = 9;
+constexpr auto& fileFields = characterFileFields;
+constexpr int fileFieldCount = std::size(fileFields);
 
 // A character file read one character at a time, as the "%d" reads take it. The
 // character that ends a number belongs to the next read: in "3-1" it is the sign of -1.

@@ -3,7 +3,14 @@
 
 #include <string>
 
-struct Fighter;
+#include "core/duel_state.h"
+
+// The nine numbers of a character file, in the order they stand in it.
+inline constexpr int Fighter::*characterFileFields[] = {
+    &Fighter::combatPool, &Fighter::strength, &Fighter::toughness,
+    &Fighter::endurance,  &Fighter::health,   &Fighter::willpower,
+    &Fighter::reflex,     &Fighter::kills,    &Fighter::deaths,
+};
 
 enum class LoadResult { loaded, missing, damaged };
 

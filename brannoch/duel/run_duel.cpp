@@ -211,15 +211,9 @@ void playFirstBout(Duel& duel, const Fighter& first, const Fighter& second, std:
         const Fighter& from = *loaded[number - 1];
         fighter.name = from.name;
         fighter.fileName = from.name + ".brn";
-        fighter.combatPool = from.combatPool;
-        fighter.strength = from.strength;
-        fighter.toughness = from.toughness;
-        fighter.endurance = from.endurance;
-        fighter.health = from.health;
-        fighter.willpower = from.willpower;
-        fighter.reflex = from.reflex;
-        fighter.kills = from.kills;
-        fighter.deaths = from.deaths;
+        for (const auto field : characterFileFields) {
+            fighter.*field = from.*field;
+        }
         takeSavedCopies(fighter);
     }
     runBout(duel);
