@@ -5,6 +5,7 @@
 set -u
 program=$1
 frozen_clock=$2
+. "$(dirname "$0")/../bounded_run.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
@@ -25,14 +26,14 @@ fail() {
     while [ $i -lt 200 ]; do printf '2\n1\n'; i=$((i + 1)); done
 } > answers
 
-"$program" --help < answers > out 2> err
+bounded out err "$program" --help < answers
 status=$?
 [ $status -eq 0 ] || fail "--help exits $status"
 head -n 1 out | grep -q '^Usage: brannoch' || fail "--help prints no usage line"
 grep -q -- '--seed N' out || fail "--help does not mention --seed"
 [ -s err ] && fail "--help writes to standard error"
 
-"$program" --version < answers > out 2> err
+bounded out err "$program" --version < answers
 status=$?
 [ $status -eq 0 ] || fail "--version exits $status"
 [ "$(wc -l < out)" -eq 1 ] && grep -q '^brannoch [0-9]' out || fail "--version prints: $(cat out)"
@@ -40,7 +41,7 @@ status=$?
 
 for line in "--bogus" "--seed" "--seed x" "--seed -5" "--seed 4294967296" "Ann" "--seed 3 Bob" "-h"; do
     # shellcheck disable=SC2086
-    "$program" $line < answers > out 2> err
+    bounded out err "$program" $line < answers
     status=$?
     [ $status -eq 2 ] || fail "'$line' exits $status"
     [ -s out ] && fail "'$line' prints on standard output"
@@ -49,15 +50,15 @@ for line in "--bogus" "--seed" "--seed x" "--seed -5" "--seed 4294967296" "Ann" 
 done
 [ "$(ls -A | sort | tr '\n' ' ')" = "answers err out " ] || fail "a refused line left files: $(ls -A)"
 
-"$program" --seed 1234567 < answers > first
-"$program" --seed=1234567 < answers > second
+bounded first err "$program" --seed 1234567 < answers
+bounded second err "$program" --seed=1234567 < answers
 cmp -s first second || fail "the same seed and answers give different bytes"
 grep -q 'what was rolled' first || fail "the answers roll no dice"
 
-FROZEN_TIME=1234567 LD_PRELOAD="$frozen_clock" "$program" < answers > clock
+bounded clock err env FROZEN_TIME=1234567 LD_PRELOAD="$frozen_clock" "$program" < answers
 cmp -s first clock || fail "--seed 1234567 differs from the clock at second 1234567"
 
-"$program" --seed 1234568 < answers > other
+bounded other err "$program" --seed 1234568 < answers
 cmp -s first other && fail "another seed plays the same duel"
 
 [ $failures -eq 0 ]

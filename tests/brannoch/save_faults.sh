@@ -15,6 +15,7 @@
 set -u
 program=$1
 fault=$2
+. "$(dirname "$0")/../bounded_run.sh"
 
 skip() {
     echo "SKIP: $*"
@@ -133,18 +134,19 @@ sizelimit | sizelimit-ignored)
 esac
 
 # Standard output and standard error go through pipes, which no file size limit
-# touches; the limit and the ignored signal hold for the program alone.
+# touches; the limit and the ignored signal hold for the program alone. Each pipe is
+# read up to the bound on what a test's run may print, and the program's time is bounded.
 (
     cd "$folder" || exit 1
     {
         (
             [ -n "$size_limit" ] && ulimit -f "$size_limit"
             [ "$fault" = sizelimit-ignored ] && trap '' XFSZ
-            exec $run_as "$top/brannoch" --seed 1 <"$top/answers"
+            exec timeout -k 5 "$bounded_seconds" $run_as "$top/brannoch" --seed 1 <"$top/answers"
         ) 2>&1 >&3 3>&-
         echo $? >"$top/status"
-    } | cat >"$top/err"
-) 3>&1 | cat >"$top/out"
+    } | head -c "$bounded_bytes" >"$top/err"
+) 3>&1 | head -c "$bounded_bytes" >"$top/out"
 
 failures=0
 fail() {
@@ -155,6 +157,7 @@ expect_line() {
     grep -q -F -x -e "$1" "$top/out" || fail "no line '$1'"
 }
 status=$(cat "$top/status")
+check_bounds "$status" "$top/out" "$top/err"
 [ "$status" = 0 ] || fail "the program ended with status $status"
 [ -s "$top/err" ] && fail "standard error holds: $(head -c 300 "$top/err")"
 grep -q 'face off again' "$top/out" || fail "the answers did not finish a bout"
