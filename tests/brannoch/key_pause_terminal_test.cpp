@@ -229,7 +229,7 @@ class ProgramOnATerminal : public ::testing::Test {
 
 TEST_F(ProgramOnATerminal, OneKeyWithoutEnterGoesOnUnechoedAndLeavesTheTerminalAsItWas)
 {
-    startAndReachThePause();
+    ASSERT_NO_FATAL_FAILURE(startAndReachThePause());
     EXPECT_EQ(settings().c_lflag & ECHO, 0u) << "the pause echoes the key";
 
     // A key the program never prints, so an echo would show.
@@ -242,7 +242,7 @@ TEST_F(ProgramOnATerminal, OneKeyWithoutEnterGoesOnUnechoedAndLeavesTheTerminalA
 
 TEST_F(ProgramOnATerminal, ArrowKeyIsOneKeyAndLeavesNothingForTheNextPrompt)
 {
-    startAndReachThePause();
+    ASSERT_NO_FATAL_FAILURE(startAndReachThePause());
     type("\x1B[A");
     const std::size_t prompt = waitFor(annsStance, pauseAt_);
     ASSERT_NE(prompt, std::string::npos) << "the arrow key did not end the pause";
@@ -261,7 +261,7 @@ TEST_F(ProgramOnATerminal, ArrowKeyIsOneKeyAndLeavesNothingForTheNextPrompt)
 
 TEST_F(ProgramOnATerminal, EndOfInputAtAPromptEndsWithStatusZero)
 {
-    startAndReachThePause();
+    ASSERT_NO_FATAL_FAILURE(startAndReachThePause());
     type("x");
     ASSERT_NE(waitFor(annsStance, pauseAt_), std::string::npos);
     type("\x04"); // Ctrl-D on an empty line
@@ -288,7 +288,7 @@ class EndedBySignal : public ProgramOnATerminal, public ::testing::WithParamInte
 TEST_P(EndedBySignal, EndsTheProgramAndLeavesTheTerminalAsItWas)
 {
     const Ending& e = GetParam();
-    startAndReachThePause();
+    ASSERT_NO_FATAL_FAILURE(startAndReachThePause());
     if (e.atPrompt) {
         type("x");
         ASSERT_NE(waitFor(annsStance, pauseAt_), std::string::npos);

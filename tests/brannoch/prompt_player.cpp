@@ -52,9 +52,17 @@ struct Options {
     bool checkReplay = false;
 };
 
+// The program while it runs: a failure stops it, so that it cannot go on printing (or
+// spinning) after the player has given up on it.
+pid_t running = -1;
+
 [[noreturn]] void fail(const std::string& why)
 {
     std::fprintf(stderr, "prompt_player: %s\n", why.c_str());
+    if (running > 0) {
+        kill(running, SIGKILL);
+        waitpid(running, nullptr, 0);
+    }
     std::exit(1);
 }
 
@@ -90,15 +98,26 @@ Child start(const Options& options, int inputFile = -1)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inputFile < 0 ? input[0] : inputFile, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    // The player ignores SIGPIPE; the program must not, or it would print on into a pipe
+    // nobody reads.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     std::string seedOption = "--seed=" + options.seed;
     char* argv[] = {const_cast<char*>(options.program.c_str()), seedOption.data(), nullptr};
     Child child;
     const int error =
-        posix_spawn(&child.pid, options.program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn(&child.pid, options.program.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         fail("cannot start " + options.program + ": " + std::strerror(error));
     }
+    running = child.pid;
     if (inputFile < 0) {
         close(input[0]);
         child.toProgram = input[1];
@@ -117,6 +136,7 @@ int finish(Child& child)
     int status = 0;
     while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    running = -1;
     return status;
 }
 
