@@ -1,8 +1,9 @@
 // The garbage soak: the real program, run many times on generated garbage (see
 // garbage.h) in a folder of generated character files. Every run must end by itself
-// with status 0, write nothing on standard error, leave nothing in the folder but
-// character files holding nine numbers, and print the same bytes when run again on
-// the same case. At the end it prints how much of the game the runs went through.
+// with status 0, write nothing on standard error but why each failed save failed, leave
+// nothing in the folder but character files holding nine numbers, and print the same
+// bytes when run again on the same case. At the end it prints how much of the game the
+// runs went through.
 // A run may not print more than a bound far above what any case prints, nor run past
 // its time-out, so a program that prints for ever fails at once without filling the disk.
 //
@@ -174,6 +175,24 @@ bool isCharacterFile(const std::string& contents)
     return std::regex_match(contents, nineNumbers);
 }
 
+// Whether standard error holds nothing but one line for each save that failed, saying why:
+// "brannoch: cannot save NAME.brn: REASON".
+bool onlyWhySavesFailed(const Run& run)
+{
+    constexpr std::string_view start = "brannoch: cannot save ";
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < run.err.size(); ++lines) {
+        const std::size_t reason = run.err.find(".brn: ", at);
+        const std::size_t end = run.err.find('\n', reason);
+        if (run.err.compare(at, start.size(), start) != 0 || reason == std::string::npos ||
+            end == std::string::npos || end == reason + 6) {
+            return false;
+        }
+        at = end + 1;
+    }
+    return lines == count(run.out, "could not save ");
+}
+
 std::string describeStatus(const Run& run)
 {
     if (run.tooLong) {
@@ -196,7 +215,7 @@ std::vector<std::string> problemsOf(const Run& run, const Snapshot& before, cons
     if (run.tooLong || run.timedOut || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
         problems.push_back("the program " + describeStatus(run));
     }
-    if (!run.err.empty()) {
+    if (!onlyWhySavesFailed(run)) {
         problems.push_back("standard error holds: " + run.err.substr(0, 400));
     }
     for (const auto& [name, was] : before) {

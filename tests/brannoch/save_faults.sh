@@ -1,9 +1,9 @@
 #!/bin/sh
 # Saves under faults: the real program plays a bout with two character files in the
 # folder and is told to save both, while one fault stands in the way. Each save that
-# cannot be made must print its failure line, the program must still end with status 0
-# and nothing on standard error, the old file must be left byte for byte, and no
-# temporary file may be left behind.
+# cannot be made must print its failure line and say on standard error why (and nothing
+# else goes there), the program must still end with status 0, the old file must be left
+# byte for byte, and no temporary file may be left behind.
 #
 #   save_faults.sh PROGRAM FAULT
 #
@@ -159,7 +159,23 @@ expect_line() {
 status=$(cat "$top/status")
 check_bounds "$status" "$top/out" "$top/err"
 [ "$status" = 0 ] || fail "the program ended with status $status"
-[ -s "$top/err" ] && fail "standard error holds: $(head -c 300 "$top/err")"
+
+# Standard error: one line for each save that failed, with the system's reason.
+case $fault in
+none) reason= ;;
+full) reason="No space left on device" ;;
+readonly) reason="Read-only file system" ;;
+unwritable) reason="Permission denied" ;;
+directory) reason="Is a directory" ;;
+sizelimit | sizelimit-ignored) reason="File too large" ;;
+esac
+: >"$top/expected-err"
+if [ -n "$reason" ]; then
+    printf 'brannoch: cannot save Ann.brn: %s\n' "$reason" >>"$top/expected-err"
+    [ "$fault" = directory ] || printf 'brannoch: cannot save Bob.brn: %s\n' "$reason" >>"$top/expected-err"
+fi
+cmp -s "$top/expected-err" "$top/err" ||
+    fail "standard error holds '$(head -c 300 "$top/err")', not '$(cat "$top/expected-err")'"
 grep -q 'face off again' "$top/out" || fail "the answers did not finish a bout"
 
 case $fault in
@@ -192,4 +208,4 @@ if [ $failures -ne 0 ]; then
     tail -c 400 "$top/out"
     exit 1
 fi
-echo "save with fault '$fault': the failure lines, status 0, the old files kept, no temporary file"
+echo "save with fault '$fault': the failure lines and their reasons, status 0, the old files kept, no temporary file"
