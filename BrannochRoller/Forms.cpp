@@ -1,12 +1,15 @@
-// The window registry: creation on demand, showing, closing and forgetting closed windows.
+// The window registry: creation on demand, showing, closing and forgetting closed windows,
+// and the icon that every window carries.
 #include "Forms.h"
 
 #include "FrmMain.h"
+#include "Pictures.h"
 #include "frmAbout.h"
 #include "frmDice.h"
 #include "frmOther.h"
 
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 
 namespace {
 
@@ -28,6 +31,11 @@ Forms& Forms::instance()
 {
     static Forms* forms = [] {
         QAccessible::installFactory(windowAccessible);
+        // Every window, message boxes included, carries the icon of the roller's menu entry,
+        // unless the command line gave the toolkit another.
+        if (QGuiApplication::windowIcon().isNull()) {
+            QGuiApplication::setWindowIcon(Pictures::icon());
+        }
         return new Forms;
     }();
     return *forms;

@@ -1,14 +1,17 @@
 // The four windows as the user meets them: captions, client sizes and placements, every
 // control's kind, text, position and size (15 twips to a pixel), fonts, colours, tab order,
-// default buttons, menus, pictures, accessible names and the program's identity.
+// default buttons, menus, pictures, the window icon, accessible names and the program's
+// identity.
 #include "Identity.h"
 #include "RollerTestSupport.h"
 
 #include <QAccessible>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -29,6 +32,15 @@ QWidget* window(const QString& name)
         return &Forms::get<frmOther>();
     }
     return &Forms::get<frmAbout>();
+}
+
+// One row for each window, by name.
+void addWindowRows()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"FrmMain", "frmDice", "frmOther", "frmAbout"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
 }
 
 QString accessibleName(QObject* object)
@@ -246,6 +258,28 @@ class LayoutTest : public QObject {
             next = next->nextInFocusChain();
         } while (next != first);
         QCOMPARE(chain, order);
+    }
+
+    void everyWindowCarriesTheIconOfTheMenuEntry_data() { addWindowRows(); }
+    void everyWindowCarriesTheIconOfTheMenuEntry()
+    {
+        QFETCH(QString, name);
+        QWidget* w = window(name);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The icon the window system gets for the title bar, task bar and window switcher.
+        const QIcon icon = w->windowHandle()->icon();
+        for (const int size : {16, 22, 24, 32, 48, 64}) {
+            const QString file =
+                QStringLiteral(ROLLER_ICON_FOLDER "/%1x%1/apps/" ROLLER_APPLICATION_ID ".png")
+                    .arg(size);
+            const QImage installed(file);
+            QVERIFY2(!installed.isNull(), qPrintable(file));
+            QCOMPARE(icon.pixmap(QSize(size, size))
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
     }
 
     void rollerOpensWithTheFocusInTheDiceBox()
