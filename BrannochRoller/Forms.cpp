@@ -1,7 +1,8 @@
 // The window registry: creation on demand, showing, closing and forgetting closed windows,
-// and the icon that every window carries.
+// and what every window shares: the icon and the frame around the keyboard focus.
 #include "Forms.h"
 
+#include "FocusFrame.h"
 #include "FrmMain.h"
 #include "Pictures.h"
 #include "frmAbout.h"
@@ -36,6 +37,7 @@ Forms& Forms::instance()
         if (QGuiApplication::windowIcon().isNull()) {
             QGuiApplication::setWindowIcon(Pictures::icon());
         }
+        FocusFrame::install();
         return new Forms;
     }();
     return *forms;
