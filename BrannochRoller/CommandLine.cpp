@@ -118,6 +118,15 @@ int answer(const QStringList& ours)
         QCoreApplication::translate("main", "Displays version information."));
     parser.addOption(version);
 
+    if (ours.isEmpty()) {
+        return 0;
+    }
+    // Split leaves one of the toolkit's options to the program only when it lacks its value.
+    bool joinedValue = false;
+    const ToolkitOption* last = toolkitOption(ours.constLast(), joinedValue);
+    if (last != nullptr && last->value != nullptr && !joinedValue) {
+        return refuse(QStringLiteral("Missing value after '%1'.").arg(ours.constLast()));
+    }
     if (!parser.parse(QStringList{QCoreApplication::arguments().value(0)} + ours)) {
         return refuse(parser.errorText());
     }

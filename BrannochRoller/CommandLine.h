@@ -16,8 +16,8 @@ struct Split {
 Split split(const QStringList& arguments);
 
 // Answers the program's own arguments: prints the usage text or the version and gives 0,
-// or says on standard error what it does not know and gives 2. Needs the application
-// object of the toolkit's core.
+// or says on standard error what it does not know (or which of the toolkit's options lacks
+// its value) and gives 2. Needs the application object of the toolkit's core.
 int answer(const QStringList& ours);
 
 } // namespace CommandLine

@@ -65,8 +65,7 @@ for display in offscreen none; do
         fi
         status=$?
         [ $status -eq 2 ] || fail "'$line' ($display) exits $status: $(cat "$folder/err")"
-        grep -q '^BrannochRoller: ' "$folder/err" || fail "'$line' ($display) says: $(cat "$folder/err")"
-        [ "$(grep -c '^BrannochRoller: ' "$folder/err")" -eq 1 ] ||
+        [ "$(wc -l < "$folder/err")" -eq 1 ] && grep -q '^BrannochRoller: ' "$folder/err" ||
             fail "'$line' ($display) writes: $(cat "$folder/err")"
         grep -q -- "--help" "$folder/err" || fail "'$line' ($display) gives no hint to --help"
         [ -s "$folder/out" ] && fail "'$line' ($display) prints: $(cat "$folder/out")"
