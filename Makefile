@@ -27,11 +27,14 @@ roller: build
 clean:
 	rm -rf $(BUILD)
 
-# The Debian package: build/brannoch_VERSION-RELEASE_ARCH.deb.
+# The Debian package: build/brannoch_VERSION-RELEASE_ARCH.deb. Only what goes into it is
+# built (the target package of CMake would build everything first); cpack then installs
+# it into a staging folder and packs it.
 .PHONY: package
 
-package: build
-	@cmake --build $(BUILD) --target package
+package: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target brannoch_package_contents
+	@cd $(BUILD) && cpack --config CPackConfig.cmake
 
 # The README's pictures of the roller's four windows, taken from the real program under
 # Xvfb by the screenshot run, into docs/screenshots/.

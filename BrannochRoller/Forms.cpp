@@ -1,12 +1,16 @@
-// The window registry: creation on demand, showing, closing and forgetting closed windows.
+// The window registry: creation on demand, showing, closing and forgetting closed windows,
+// and what every window shares: the icon and the frame around the keyboard focus.
 #include "Forms.h"
 
+#include "FocusFrame.h"
 #include "FrmMain.h"
+#include "Pictures.h"
 #include "frmAbout.h"
 #include "frmDice.h"
 #include "frmOther.h"
 
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 
 namespace {
 
@@ -28,6 +32,12 @@ Forms& Forms::instance()
 {
     static Forms* forms = [] {
         QAccessible::installFactory(windowAccessible);
+        // Every window, message boxes included, carries the icon of the roller's menu entry,
+        // unless the command line gave the toolkit another.
+        if (QGuiApplication::windowIcon().isNull()) {
+            QGuiApplication::setWindowIcon(Pictures::icon());
+        }
+        FocusFrame::install();
         return new Forms;
     }();
     return *forms;

@@ -441,9 +441,13 @@ std::string chanceText(int succeeding, int faces, int dice)
 
 std::string exactOddsText(Integer sides, Integer tn, Integer dices)
 {
-    // p = tn / sides, as the number of succeeding faces out of |sides|.
+    // p as the number of succeeding faces out of |sides|. With 1 or more sides the faces are
+    // 1 ... sides, of which tn = sides + 1 - target number reach the target number. With
+    // fewer than 0 sides a roll gives sides + 1 ... 0, each as likely (a draw of exactly 0
+    // would give 1, but it has no weight), of which 1 - target number = tn - sides reach it.
     const int faces = std::abs(int{sides});
-    const int succeeding = faces == 0 ? 0 : std::clamp(sides > 0 ? int{tn} : -int{tn}, 0, faces);
+    const int reaching = sides > 0 ? int{tn} : int{tn} - int{sides};
+    const int succeeding = faces == 0 ? 0 : std::clamp(reaching, 0, faces);
     const int dice = std::max(int{dices}, 0);
 
     const std::int64_t hundredths =

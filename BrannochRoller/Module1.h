@@ -101,9 +101,11 @@ std::string_view verdictFor(Integer chance);
 
 // The exact odds behind a risk calculation, worked out from the numbers it stored: the sides,
 // the replaced target number (sides + 1 - target number) and the dice count. One die succeeds
-// with p = tn / sides held within 0 and 1; the chance that at least one of n dice succeeds is
-// 1 - (1 - p)^n and the expected number of successes n * p, where n is the dice count or 0
-// when that is below 0. Both are rounded exactly, halves going to the even neighbour, and
+// with p, the share of its faces that reach the target number: of 1 ... sides for 1 or more
+// sides, so p = tn / sides held within 0 and 1; of sides + 1 ... 0 for fewer than 0 sides, as
+// a roll gives them. The chance that at least one of n dice succeeds is 1 - (1 - p)^n and
+// the expected number of successes n * p, where n is the dice count or 0 when that is
+// below 0. Both are rounded exactly, halves going to the even neighbour, and
 // given as "Exact chance of at least one success: 78.4%. Expected successes: 1.20 of 3.".
 // A chance that is neither impossible nor certain shows as "<0.1" or ">99.9" rather than
 // 0.0 or 100.0. A calculation never stores 0 sides; no face succeeds on such a die.

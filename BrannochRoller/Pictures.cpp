@@ -2,8 +2,11 @@
 // image, so neither an image-format plugin nor a conversion is needed, and it needs no
 // toolkit set-up, so the banner's decode can run on another core from the program's first
 // moment. The pixmap cache lets later windows share a picture instead of decoding it again.
+// The icon is the one the build draws for the menu entry, in the sizes it carries.
 #include "Pictures.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QPixmapCache>
 #include <QResource>
@@ -118,6 +121,17 @@ QPixmap banner()
 QPixmap logo()
 {
     return cached(logoPath, decode);
+}
+
+QIcon icon()
+{
+    QIcon icon;
+    QDirIterator sizes(QStringLiteral(":/icon"), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (sizes.hasNext()) {
+        icon.addFile(sizes.next());
+    }
+    return icon;
 }
 
 } // namespace Pictures

@@ -1,7 +1,8 @@
-// The two pictures compiled into the program, the banner and the logo, decoded once and
-// shared by every window that shows them.
+// The pictures compiled into the program: the banner and the logo, decoded once and shared
+// by every window that shows them, and the icon of the roller's menu entry.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 namespace Pictures {
@@ -16,5 +17,9 @@ void finishDecoding();
 
 QPixmap banner();
 QPixmap logo();
+
+// The icon the package installs for the roller's menu entry, in the sizes a window's icon
+// is shown in.
+QIcon icon();
 
 } // namespace Pictures

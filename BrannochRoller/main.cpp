@@ -1,88 +1,43 @@
-// BrannochRoller's start: the program's identity, then the chooser. The program ends when
-// its last window has closed, hidden windows included.
+// BrannochRoller's start: the program's identity and command line, then the chooser. The
+// program ends when its last window has closed, hidden windows included.
+#include "CommandLine.h"
 #include "Forms.h"
 #include "Identity.h"
 #include "Pictures.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
-
-#include <cstdio>
-
-namespace {
-
-// --help and --version print their text and end the program. Any other argument the
-// toolkit has not taken for itself is refused with one line on standard error: the answer
-// is false, and the program ends with status 2.
-bool answerCommandLine()
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "main", "Rolls up to 24 dice of one type and assesses the risk of a roll "
-                "against a target number."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    QString complaint;
-    const bool parsed = parser.parse(QCoreApplication::arguments());
-    if (!parsed || parser.isSet(help) || parser.isSet(version) ||
-        !parser.positionalArguments().isEmpty()) {
-        // The program ends here; the banner's decode uses the toolkit's resources, which
-        // must outlive it.
-        Pictures::finishDecoding();
-    }
-    if (!parsed) {
-        complaint = parser.errorText();
-    } else if (parser.isSet(help)) {
-        parser.showHelp(0);
-    } else if (parser.isSet(version)) {
-        parser.showVersion();
-    } else if (!parser.positionalArguments().isEmpty()) {
-        complaint = QStringLiteral("Unexpected argument '%1'.")
-                        .arg(parser.positionalArguments().constFirst());
-    }
-    if (!complaint.isEmpty()) {
-        std::fprintf(stderr, "BrannochRoller: %s (try 'BrannochRoller --help')\n",
-                     qPrintable(complaint));
-        return false;
-    }
-    return true;
-}
-
-bool asksForHelpOrVersion(int argc, char* argv[])
-{
-    const QStringList answering = {"-h", "--help", "-?", "--help-all", "-v", "--version"};
-    for (int i = 1; i < argc; ++i) {
-        if (answering.contains(QString::fromLocal8Bit(argv[i]))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
     setApplicationIdentity();
     // Lets the desktop match the roller's windows to its installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ROLLER_APPLICATION_ID));
-    // Help and version need no display, so they are answered before the windowing
-    // system is reached.
-    if (asksForHelpOrVersion(argc, argv)) {
+
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    // Help, version and whatever is neither the program's nor the toolkit's are answered
+    // before the windowing system is reached, so they need no display.
+    const CommandLine::Split split = CommandLine::split(arguments);
+    if (!split.ours.isEmpty()) {
         const QCoreApplication application(argc, argv);
-        if (!answerCommandLine()) {
-            return 2;
-        }
+        return CommandLine::answer(split.ours);
     }
 
     // The banner needs no toolkit to decode, so it is decoded beside the toolkit's set-up.
     Pictures::startDecoding();
     QApplication application(argc, argv);
-    if (!answerCommandLine()) {
-        return 2;
+    // The toolkit has taken its options; one it did not take (one of X11's on another
+    // platform) is refused like any other.
+    const QStringList left = QCoreApplication::arguments().mid(1);
+    if (!left.isEmpty()) {
+        // The banner's decode uses the toolkit's resources, which must outlive it.
+        Pictures::finishDecoding();
+        return CommandLine::answer(left);
     }
     // A hidden window keeps the program running, so closing the last visible one must not.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -89,13 +89,23 @@ compare_with_before() {
 snapshot before
 install_package || exit 1
 
+# A program that prints for ever or hangs must fail this check, not fill the disk or hang:
+# what it prints is read up to a bound, or written under a file size limit (4 MB), and it
+# may run for 30 s.
 echo "== /usr/games/brannoch --version"
-version=$(/usr/games/brannoch --version) || fail "brannoch --version exits $?"
+version=$(timeout 30 /usr/games/brannoch --version | head -c 1000) || fail "brannoch --version exits $?"
 echo "$version"
 expected="$name $(dpkg-deb -f "$package" Version)"
 [[ "$version" == "${expected%-*}" ]] || fail "brannoch --version prints '$version'"
+echo "== /usr/games/BrannochRoller --version (no display needed)"
+roller_version=$(timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY /usr/games/BrannochRoller --version |
+    head -c 1000) || fail "BrannochRoller --version exits $?"
+echo "$roller_version"
+[[ "$roller_version" == "BrannochRoller ${version#brannoch }" ]] ||
+    fail "BrannochRoller --version prints '$roller_version'"
 printf 'Ann Bob\nn\n12 12\n5 5 5 5 5 5 5 5 5 5 5 5\n2 2\n1 0\n2\n12\n10\n5\n2\nn\nn\n' |
-    (cd "$folder" && /usr/games/brannoch --seed 42 > duel.txt) || fail "a scripted duel exits $?"
+    (cd "$folder" && ulimit -f 4096 && timeout 30 /usr/games/brannoch --seed 42 > duel.txt) ||
+    fail "a scripted duel exits $?"
 grep -q 'face off again' "$folder/duel.txt" || fail "a scripted duel did not reach its end"
 
 for page in brannoch BrannochRoller; do
@@ -113,6 +123,7 @@ else
     command=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%[A-Za-z]//g')
     echo "== $command (the Exec line of $(basename "$entry")) under Xvfb"
     if XDG_RUNTIME_DIR="$folder" xvfb-run -a sh -c '
+            ulimit -f 8192
             eval "$1" > "$2/roller.log" 2>&1 &
             roller=$!
             tries=0

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -147,10 +148,10 @@ LoadResult loadCharacter(Fighter& fighter)
     return complete ? LoadResult::loaded : LoadResult::damaged;
 }
 
-bool saveCharacter(const Fighter& fighter)
+SaveResult saveCharacter(const Fighter& fighter)
 {
     if (!canNameFile(fighter.name)) {
-        return false;
+        return {false, "a file name cannot hold \"/\", \"\\\" or control characters"};
     }
     const std::string& fileName = fighter.fileName;
     std::string text;
@@ -163,14 +164,23 @@ bool saveCharacter(const Fighter& fighter)
     std::string temporary = "." + fileName + ".XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
-        return false;
+        return {false, std::strerror(errno)};
     }
-    bool saved = fchmod(descriptor, modeFor(fileName)) == 0 && writeAll(descriptor, text) &&
-                 fsync(descriptor) == 0;
-    saved = close(descriptor) == 0 && saved;
-    saved = saved && std::rename(temporary.c_str(), fileName.c_str()) == 0;
-    if (!saved) {
+    // The first step that fails says why.
+    int error = 0;
+    if (fchmod(descriptor, modeFor(fileName)) != 0 || !writeAll(descriptor, text) ||
+        fsync(descriptor) != 0) {
+        error = errno;
+    }
+    if (close(descriptor) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && std::rename(temporary.c_str(), fileName.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
         unlink(temporary.c_str());
+        return {false, std::strerror(error)};
     }
-    return saved;
+    return {true, {}};
 }

@@ -23,7 +23,14 @@ bool canNameFile(const std::string& name);
 // all be read is damaged, and then the nine fields are all 0.
 LoadResult loadCharacter(Fighter& fighter);
 
+// What became of a save: when it failed, why, in the system's words ("Permission
+// denied").
+struct SaveResult {
+    bool saved = false;
+    std::string reason;
+};
+
 // Writes the nine numbers to the fighter's fileName so that the file is replaced
 // only once they are all safely written; on any failure the old file stays as it
 // was and no temporary file is left.
-bool saveCharacter(const Fighter& fighter);
+SaveResult saveCharacter(const Fighter& fighter);

@@ -2,6 +2,7 @@
 // of bouts with the record, the rematch question and the save question.
 #include "duel/run_duel.h"
 
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -35,12 +36,17 @@ void load(Duel& duel, int number)
 constexpr std::string_view savedLine[] = {"\nsuccessfully saved %s", "\nsuccessfully saved %s\n\n"};
 constexpr std::string_view notSavedLine[] = {"\ncould not save %s", "\ncould not save %s\n\n"};
 
+// A failed save also says why on standard error, where the dialogue does not see it.
 void save(Duel& duel, int number)
 {
     Fighter& fighter = duel.fighter(number);
     fighter.fileName = fighter.name + ".brn";
-    const bool saved = saveCharacter(fighter);
-    duel.console.print(saved ? savedLine[number - 1] : notSavedLine[number - 1], fighter.fileName);
+    const SaveResult result = saveCharacter(fighter);
+    if (!result.saved) {
+        std::cerr << "brannoch: cannot save " << fighter.fileName << ": " << result.reason << '\n';
+    }
+    duel.console.print(result.saved ? savedLine[number - 1] : notSavedLine[number - 1],
+                       fighter.fileName);
 }
 
 // Asks for one value until it is in range; a value already in range is kept

@@ -1,14 +1,20 @@
 // The four windows as the user meets them: captions, client sizes and placements, every
 // control's kind, text, position and size (15 twips to a pixel), fonts, colours, tab order,
-// default buttons, menus, pictures, accessible names and the program's identity.
+// the frame that shows the keyboard focus, default buttons, menus, pictures, the window icon,
+// accessible names and the program's identity.
 #include "Identity.h"
 #include "RollerTestSupport.h"
 
 #include <QAccessible>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,10 +37,94 @@ QWidget* window(const QString& name)
     return &Forms::get<frmAbout>();
 }
 
+// One row for each window, by name.
+void addWindowRows()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"FrmMain", "frmDice", "frmOther", "frmAbout"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
 QString accessibleName(QObject* object)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
     return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The contrast ratio of two colours, from 1 (alike) to 21 (black and white).
+double contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int channel) {
+            const double v = channel / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What taking the focus changes in a control's look: the pixels that change clearly (3 to 1
+// or more), the rectangle around them, and how much of that rectangle's edge they cover and
+// stand out, 3 to 1 or more, from the pixel just outside it.
+struct FocusMark {
+    QRect bounds;
+    int edge = 0;
+    int edgeChanged = 0;
+    int edgeStandingOut = 0;
+};
+
+FocusMark focusMark(const QImage& unfocused, const QImage& focused, const QRect& control)
+{
+    const auto changed = [&](int x, int y) {
+        return contrast(unfocused.pixel(x, y), focused.pixel(x, y)) >= 3.0;
+    };
+    FocusMark mark;
+    for (int y = control.top(); y <= control.bottom(); ++y) {
+        for (int x = control.left(); x <= control.right(); ++x) {
+            if (changed(x, y)) {
+                mark.bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    const QRect b = mark.bounds;
+    const QRect window = focused.rect();
+    const auto edgePixel = [&](int x, int y, int outX, int outY) {
+        ++mark.edge;
+        if (changed(x, y)) {
+            ++mark.edgeChanged;
+            const QPoint outside(x + outX, y + outY);
+            if (window.contains(outside) &&
+                contrast(focused.pixel(x, y), focused.pixel(outside)) >= 3.0) {
+                ++mark.edgeStandingOut;
+            }
+        }
+    };
+    for (int x = b.left(); x <= b.right() && !b.isEmpty(); ++x) {
+        edgePixel(x, b.top(), 0, -1);
+        edgePixel(x, b.bottom(), 0, 1);
+    }
+    for (int y = b.top() + 1; y < b.bottom(); ++y) {
+        edgePixel(b.left(), y, -1, 0);
+        edgePixel(b.right(), y, 1, 0);
+    }
+    return mark;
+}
+
+// The controls that the keyboard focus can reach, in tab order.
+QList<QWidget*> focusable(QWidget* window)
+{
+    QList<QWidget*> controls;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) != 0 && control->isVisibleTo(window) &&
+            qobject_cast<QMenuBar*>(control) == nullptr) {
+            controls << control;
+        }
+    }
+    return controls;
 }
 
 } // namespace
@@ -246,6 +336,87 @@ class LayoutTest : public QObject {
             next = next->nextInFocusChain();
         } while (next != first);
         QCOMPARE(chain, order);
+    }
+
+    // Each control is seen without the focus and then with it, Tab having brought it there.
+    // The focus must show as a frame: the pixels it changes clearly enclose a rectangle, and
+    // stand out from what lies around it. Outside the control nothing changes, but for the
+    // push buttons, whose default-button look the toolkit moves along with the focus.
+    void focusShowsAsAFrameThatStandsOut_data() { addWindowRows(); }
+    void focusShowsAsAFrameThatStandsOut()
+    {
+        QFETCH(QString, name);
+        QWidget* w = window(name);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QList<QWidget*> controls = focusable(w);
+        QVERIFY(!controls.isEmpty());
+        for (QWidget* control : controls) {
+            const QString what = control->objectName();
+            if (QWidget* focused = w->focusWidget()) {
+                focused->clearFocus();
+            }
+            const QImage unfocused = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            control->setFocus(Qt::TabFocusReason);
+            QVERIFY2(control->hasFocus(), qPrintable(what));
+            const QImage focused = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(focused.size(), unfocused.size());
+
+            const QRect area(control->mapTo(w, QPoint(0, 0)), control->size());
+            const FocusMark mark = focusMark(unfocused, focused, area);
+            QVERIFY2(mark.bounds.width() >= 8 && mark.bounds.height() >= 8,
+                     qPrintable(what + QStringLiteral(": the focus changes next to nothing")));
+            QVERIFY2(mark.edgeChanged * 10 >= mark.edge * 9,
+                     qPrintable(QStringLiteral("%1: the focus changes only %2 of the %3 pixels "
+                                               "around its mark, which is no frame")
+                                    .arg(what)
+                                    .arg(mark.edgeChanged)
+                                    .arg(mark.edge)));
+            QVERIFY2(mark.edgeStandingOut * 10 >= mark.edgeChanged * 9,
+                     qPrintable(QStringLiteral("%1: only %2 of the frame's %3 edge pixels stand "
+                                               "out 3 to 1 from the pixel beside them")
+                                    .arg(what)
+                                    .arg(mark.edgeStandingOut)
+                                    .arg(mark.edgeChanged)));
+
+            for (int y = 0; y < focused.height(); ++y) {
+                for (int x = 0; x < focused.width(); ++x) {
+                    const QPoint p(x, y);
+                    if (area.contains(p) || focused.pixel(p) == unfocused.pixel(p)) {
+                        continue;
+                    }
+                    QWidget* there = w->childAt(p);
+                    QVERIFY2(qobject_cast<QPushButton*>(there) != nullptr,
+                             qPrintable(QStringLiteral("%1: the focus changes (%2, %3) outside it")
+                                            .arg(what)
+                                            .arg(x)
+                                            .arg(y)));
+                }
+            }
+        }
+    }
+
+    void everyWindowCarriesTheIconOfTheMenuEntry_data() { addWindowRows(); }
+    void everyWindowCarriesTheIconOfTheMenuEntry()
+    {
+        QFETCH(QString, name);
+        QWidget* w = window(name);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The icon the window system gets for the title bar, task bar and window switcher.
+        const QIcon icon = w->windowHandle()->icon();
+        for (const int size : {16, 22, 24, 32, 48, 64}) {
+            const QString file =
+                QStringLiteral(ROLLER_ICON_FOLDER "/%1x%1/apps/" ROLLER_APPLICATION_ID ".png")
+                    .arg(size);
+            const QImage installed(file);
+            QVERIFY2(!installed.isNull(), qPrintable(file));
+            QCOMPARE(icon.pixmap(QSize(size, size))
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
     }
 
     void rollerOpensWithTheFocusInTheDiceBox()

@@ -17,9 +17,12 @@ using Module1::Integer;
 
 // ---- Reading numbers ----
 
+// The text is read as the part of a longer string that comes before `after`, so a read past
+// its end would show.
 struct ReadCase {
     std::string text;
     std::optional<double> number;
+    std::string after = "";
 };
 
 class ReadNumber : public testing::TestWithParam<ReadCase> {};
@@ -27,7 +30,9 @@ class ReadNumber : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadNumber, AcceptsSignedDecimalsWithExponentAndNothingElse)
 {
     const ReadCase& c = GetParam();
-    const std::optional<double> read = Module1::readNumber(c.text);
+    const std::string longer = c.text + c.after;
+    const std::optional<double> read =
+        Module1::readNumber(std::string_view(longer).substr(0, c.text.size()));
     ASSERT_EQ(read.has_value(), c.number.has_value()) << '"' << c.text << '"';
     if (c.number) {
         EXPECT_DOUBLE_EQ(*read, *c.number) << '"' << c.text << '"';
@@ -46,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1 2", std::nullopt}, ReadCase{"7a", std::nullopt}, ReadCase{".", std::nullopt},
         ReadCase{"-", std::nullopt}, ReadCase{"+-1", std::nullopt}, ReadCase{"1e", std::nullopt},
         ReadCase{"e3", std::nullopt}, ReadCase{"0x10", std::nullopt}, ReadCase{"inf", std::nullopt},
-        ReadCase{"nan", std::nullopt}, ReadCase{"1..2", std::nullopt}));
+        ReadCase{"nan", std::nullopt}, ReadCase{"1..2", std::nullopt},
+        // A number pasted with its line end, or with vertical tabs around it.
+        ReadCase{"7\r\n", 7.0}, ReadCase{"\v7\v", 7.0},
+        // Part of a longer string: what follows the part is not read.
+        ReadCase{"12", 12.0, "34"}, ReadCase{"2.", 2.0, "5"}, ReadCase{"7e", std::nullopt, "3"},
+        ReadCase{"-", std::nullopt, "1"}, ReadCase{"7 ", 7.0, "x"}));
 
 // Beyond a double's range either way: many zeros after the point take a number below it as
 // surely as a large negative exponent, and many digits above it as surely as a large positive
@@ -245,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RiskCase{DieType::Other, "1", "7", "7", 14, NotRecommended},
                     RiskCase{DieType::Other, "1", "7", " 7 ", 14, NotRecommended},
                     RiskCase{DieType::Other, "1", "1", "-6", 100, CantLose},
+                    // sides + 1 - target number is 32767, the most it may be.
+                    RiskCase{DieType::Other, "1", "1", "32767", 100, CantLose},
                     RiskCase{DieType::d100, "1", "50", "0", 51, Coin},
                     RiskCase{DieType::d12, "1", "7", "0", 50, Coin},
                     RiskCase{DieType::d20, "1", "3", "0", 90, GoForIt},
@@ -459,13 +471,16 @@ INSTANTIATE_TEST_SUITE_P(
         OddsCase{DieType::d10, "32767", "11", "0", "0.0", "0.00 of 32767"},
         OddsCase{DieType::Other, "1", "32767", "32767", "<0.1", "0.00 of 1"},
         OddsCase{DieType::Other, "32767", "32767", "32767", "63.2", "1.00 of 32767"},
-        OddsCase{DieType::Other, "1", "1", "-32768", "100.0", "1.00 of 1"},
+        OddsCase{DieType::Other, "1", "1", "-32768", "0.0", "0.00 of 1"},
         // Other's sides are rounded like every box: 7.5 sides are 8, 6.5 are 6.
         OddsCase{DieType::Other, "1", "7", "7.5", "25.0", "0.25 of 1"},
         OddsCase{DieType::Other, "1", "6", "6.5", "16.7", "0.17 of 1"},
-        // Negative sides: p = (sides + 1 - target) / sides, held within 0 and 1.
-        OddsCase{DieType::Other, "1", "-3", "-6", "33.3", "0.33 of 1"},
-        OddsCase{DieType::Other, "1", "7", "-6", "100.0", "1.00 of 1"},
+        // Negative sides: a roll gives sides + 1 ... 0, so -6 sides show -5 ... 0. A target
+        // number above 0 is reached by none, one at or below sides + 1 by all of them.
+        OddsCase{DieType::Other, "1", "-3", "-6", "66.7", "0.67 of 1"},
+        OddsCase{DieType::Other, "1", "-2", "-6", "50.0", "0.50 of 1"},
+        OddsCase{DieType::Other, "1", "7", "-6", "0.0", "0.00 of 1"},
+        OddsCase{DieType::Other, "24", "7", "-5", "0.0", "0.00 of 24"},
         // Either side of "<0.1" and ">99.9": 1/2000 is 0.05 % exactly, which rounds to 0.0.
         OddsCase{DieType::Other, "1", "2000", "2000", "<0.1", "0.00 of 1"},
         OddsCase{DieType::Other, "1", "1999", "1999", "0.1", "0.00 of 1"},
@@ -488,7 +503,8 @@ INSTANTIATE_TEST_SUITE_P(
 std::string exactOdds(long long sides, long long target, long long dice)
 {
     const long long faces = sides < 0 ? -sides : sides;
-    long long succeeding = sides < 0 ? target - sides - 1 : sides + 1 - target;
+    // The faces 1 ... sides, or sides + 1 ... 0 for negative sides.
+    long long succeeding = sides < 0 ? 1 - target : sides + 1 - target;
     succeeding = std::clamp(succeeding, 0LL, faces);
     dice = std::max(dice, 0LL);
     auto rounded = [](long long numerator, long long denominator) {

@@ -230,6 +230,14 @@ class RiskTest : public QObject {
                                         << "25%"
                                         << "Exact chance of at least one success: 25.0%. "
                                            "Expected successes: 0.25 of 1.";
+        // No face of -4 ... 0 reaches 7, however many dice, whatever the percentage says.
+        QTest::newRow("Other -5, 24 dice at 7") << "optother"
+                                                << "24"
+                                                << "7"
+                                                << "-5"
+                                                << "5280%"
+                                                << "Exact chance of at least one success: 0.0%. "
+                                                   "Expected successes: 0.00 of 24.";
         QTest::newRow("d100 at 100") << "optd100"
                                      << "1"
                                      << "100"

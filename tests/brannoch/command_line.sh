@@ -5,6 +5,7 @@
 set -u
 program=$1
 frozen_clock=$2
+. "$(dirname "$0")/../bounded_run.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
@@ -25,7 +26,7 @@ fail() {
     while [ $i -lt 200 ]; do printf '2\n1\n'; i=$((i + 1)); done
 } > answers
 
-"$program" --help < answers > out 2> err
+bounded out err "$program" --help < answers
 status=$?
 [ $status -eq 0 ] || fail "--help exits $status"
 head -n 1 out | grep -q '^Usage: brannoch' || fail "--help prints no usage line"
@@ -33,7 +34,7 @@ grep -q -- '--seed N' out || fail "--help does not mention --seed"
 grep -q -- '--computer both' out || fail "--help does not mention --computer"
 [ -s err ] && fail "--help writes to standard error"
 
-"$program" --version < answers > out 2> err
+bounded out err "$program" --version < answers
 status=$?
 [ $status -eq 0 ] || fail "--version exits $status"
 [ "$(wc -l < out)" -eq 1 ] && grep -q '^brannoch [0-9]' out || fail "--version prints: $(cat out)"
@@ -42,7 +43,7 @@ status=$?
 for line in "--bogus" "--seed" "--seed x" "--seed -5" "--seed 4294967296" "Ann" "--seed 3 Bob" "-h" \
     "--computer 1" "--computer" "--policy1 random --computer 2" "--computer both --policy2 best"; do
     # shellcheck disable=SC2086
-    "$program" $line < answers > out 2> err
+    bounded out err "$program" $line < answers
     status=$?
     [ $status -eq 2 ] || fail "'$line' exits $status"
     [ -s out ] && fail "'$line' prints on standard output"
@@ -51,29 +52,29 @@ for line in "--bogus" "--seed" "--seed x" "--seed -5" "--seed 4294967296" "Ann" 
 done
 [ "$(ls -A | sort | tr '\n' ' ')" = "answers err out " ] || fail "a refused line left files: $(ls -A)"
 
-"$program" --seed 1234567 < answers > first
-"$program" --seed=1234567 < answers > second
+bounded first err "$program" --seed 1234567 < answers
+bounded second err "$program" --seed=1234567 < answers
 cmp -s first second || fail "the same seed and answers give different bytes"
 grep -q 'what was rolled' first || fail "the answers roll no dice"
 
-FROZEN_TIME=1234567 LD_PRELOAD="$frozen_clock" "$program" < answers > clock
+bounded clock err env FROZEN_TIME=1234567 LD_PRELOAD="$frozen_clock" "$program" < answers
 cmp -s first clock || fail "--seed 1234567 differs from the clock at second 1234567"
 
-"$program" --seed 1234568 < answers > other
+bounded other err "$program" --seed 1234568 < answers
 cmp -s first other && fail "another seed plays the same duel"
 
 # The computer at both seats plays a whole bout from the set-up answers alone, shows
 # each of its answers after the prompt, and replays byte for byte from the same seed.
 printf 'Ann Bob\nn\n9 9\n5 5 5 5 5 5 5 5 5 5 5 5\nn\nn\n' > set-up
-"$program" --seed 77 --computer both < set-up > watched 2> err
+bounded watched err "$program" --seed 77 --computer both < set-up
 status=$?
 [ $status -eq 0 ] || fail "--computer both exits $status"
 [ -s err ] && fail "--computer both writes to standard error: $(head -c 200 err)"
 grep -q '^\*\*\*\*\*\*\*\*\*\*$' watched || fail "--computer both ends no bout"
 grep -q 'did Bob throw a red(1) or a white(0)?: [01]$' watched || fail "the computer's throw is not shown"
-"$program" --seed=77 --computer=both < set-up > again
+bounded again err "$program" --seed=77 --computer=both < set-up
 cmp -s watched again || fail "--computer both with the same seed plays differently"
-"$program" --seed 77 --computer both --policy1 random --policy2 random < set-up > random
+bounded random err "$program" --seed 77 --computer both --policy1 random --policy2 random < set-up
 cmp -s watched random && fail "--policy1/--policy2 random play as the smart policy does"
 
 [ $failures -eq 0 ]

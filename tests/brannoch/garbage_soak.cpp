@@ -1,13 +1,17 @@
 // The garbage soak: the real program, run many times on generated garbage (see
 // garbage.h) in a folder of generated character files. Every run must end by itself
-// with status 0, write nothing on standard error, leave nothing in the folder but
-// character files holding nine numbers, and print the same bytes when run again on
-// the same case. At the end it prints how much of the game the runs went through.
+// with status 0, write nothing on standard error but why each failed save failed, leave
+// nothing in the folder but character files holding nine numbers, and print the same
+// bytes when run again on the same case. At the end it prints how much of the game the
+// runs went through.
+// A run may not print more than a bound far above what any case prints, nor run past
+// its time-out, so a program that prints for ever fails at once without filling the disk.
 //
 //   garbage_soak PROGRAM [--runs N] [--seed S] [--only K] [--time-out SECONDS]
 //
 // Without --seed the seed comes from the clock and is printed, so any failure can be
 // replayed with --seed S --only K.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +38,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The most a run may write into a file: its output, its errors and the character files.
+// The longest output of thousands of cases is under 1 MB; a program that prints for ever
+// reaches this within a second, and the file size limit then ends it with SIGXFSZ.
+constexpr std::size_t mostBytesWritten = 16 << 20;
 
 // What a folder holds: each path below it with "d" for a folder or "f" and the
 // contents for a file.
@@ -86,7 +95,8 @@ void layOut(const fs::path& folder, const GarbageCase& c)
 
 struct Run {
     bool timedOut = false;
-    int status = 0; // as waitpid gives it
+    bool tooLong = false; // stopped by the bound on what it may write
+    int status = 0;       // as waitpid gives it
     std::string out;
     std::string err;
 };
@@ -112,6 +122,9 @@ Run runProgram(const std::string& program, const fs::path& folder, const fs::pat
             chdir(folder.c_str()) != 0) {
             _exit(126);
         }
+        const rlimit mostWritten{mostBytesWritten, mostBytesWritten};
+        setrlimit(RLIMIT_FSIZE, &mostWritten);
+        std::signal(SIGXFSZ, SIG_DFL);
         setenv("LC_ALL", c.utf8 ? "C.UTF-8" : "C", 1);
         execl(program.c_str(), program.c_str(), "--seed", seed.c_str(),
               static_cast<char*>(nullptr));
@@ -141,6 +154,7 @@ Run runProgram(const std::string& program, const fs::path& folder, const fs::pat
     }
     run.out = readFile(out);
     run.err = readFile(err);
+    run.tooLong = run.out.size() >= mostBytesWritten || run.err.size() >= mostBytesWritten;
     return run;
 }
 
@@ -161,8 +175,30 @@ bool isCharacterFile(const std::string& contents)
     return std::regex_match(contents, nineNumbers);
 }
 
+// Whether standard error holds nothing but one line for each save that failed, saying why:
+// "brannoch: cannot save NAME.brn: REASON".
+bool onlyWhySavesFailed(const Run& run)
+{
+    constexpr std::string_view start = "brannoch: cannot save ";
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < run.err.size(); ++lines) {
+        const std::size_t reason = run.err.find(".brn: ", at);
+        const std::size_t end = run.err.find('\n', reason);
+        if (run.err.compare(at, start.size(), start) != 0 || reason == std::string::npos ||
+            end == std::string::npos || end == reason + 6) {
+            return false;
+        }
+        at = end + 1;
+    }
+    return lines == count(run.out, "could not save ");
+}
+
 std::string describeStatus(const Run& run)
 {
+    if (run.tooLong) {
+        return "wrote " + std::to_string(mostBytesWritten) +
+               " bytes or more into its output or errors and was stopped";
+    }
     if (run.timedOut) {
         return "did not end by itself (killed after the time-out)";
     }
@@ -176,10 +212,10 @@ std::string describeStatus(const Run& run)
 std::vector<std::string> problemsOf(const Run& run, const Snapshot& before, const Snapshot& after)
 {
     std::vector<std::string> problems;
-    if (run.timedOut || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
+    if (run.tooLong || run.timedOut || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
         problems.push_back("the program " + describeStatus(run));
     }
-    if (!run.err.empty()) {
+    if (!onlyWhySavesFailed(run)) {
         problems.push_back("standard error holds: " + run.err.substr(0, 400));
     }
     for (const auto& [name, was] : before) {
@@ -389,14 +425,20 @@ int main(int argc, char* argv[])
         const Snapshot after = snapshot(folder);
         std::vector<std::string> problems = problemsOf(run, before, after);
 
-        layOut(folder, c);
-        const Run again = runProgram(program, folder, scratch, c, timeOut);
-        if (!run.timedOut && !again.timedOut) {
-            if (again.out != run.out) {
-                problems.push_back("the same case printed different bytes the second time");
-            }
-            if (snapshot(folder) != after) {
-                problems.push_back("the same case left a different folder the second time");
+        // A run stopped at a bound is not run again: it would only be stopped again.
+        const bool stopped = run.timedOut || run.tooLong;
+        if (!stopped) {
+            layOut(folder, c);
+            const Run again = runProgram(program, folder, scratch, c, timeOut);
+            if (again.timedOut || again.tooLong) {
+                problems.push_back("the second time, the program " + describeStatus(again));
+            } else {
+                if (again.out != run.out) {
+                    problems.push_back("the same case printed different bytes the second time");
+                }
+                if (snapshot(folder) != after) {
+                    problems.push_back("the same case left a different folder the second time");
+                }
             }
         }
 
@@ -414,6 +456,12 @@ int main(int argc, char* argv[])
             for (const std::string& problem : problems) {
                 std::cout << "  " << problem << "\n";
             }
+        }
+        // A program that prints for ever or hangs does so in case after case; the soak
+        // ends here rather than spend a time-out on each of them.
+        if (stopped) {
+            std::cout << "the soak stops at the first run that had to be stopped\n";
+            break;
         }
     }
     fs::remove(scratch / "answers");

@@ -5,6 +5,7 @@
 // input), during a pause or at a prompt, leaves every terminal setting as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -27,6 +28,8 @@ namespace {
 // Long enough for a sanitized build on a busy machine; only a program that waits for
 // something it should not wait for comes near it.
 constexpr auto patience = std::chrono::seconds(30);
+// Every run here prints a few KB; a program that prints for ever is stopped at this.
+constexpr std::size_t mostOutput = 1 << 20;
 
 const std::string setupAnswers = "Ann Bob\nn\n5\n5\n5\n5\n5\n5\n5\n5\n5\n5\n5\n5\n5\n5\n";
 const std::string pauseLine = "press any key to continue";
@@ -121,11 +124,13 @@ class ProgramOnATerminal : public ::testing::Test {
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
-    // Takes what the program has printed so far, waiting up to `wait` for more.
+    // Takes what the program has printed so far, waiting up to `wait` for more. A program
+    // that prints too much is killed, and the test fails at once.
     void takeOutput(int waitMilliseconds)
     {
         pollfd output{master_, POLLIN, 0};
-        while (poll(&output, 1, waitMilliseconds) == 1 && (output.revents & POLLIN) != 0) {
+        while (!tooMuch_ && poll(&output, 1, waitMilliseconds) == 1 &&
+               (output.revents & POLLIN) != 0) {
             char buffer[4096];
             const ssize_t count = read(master_, buffer, sizeof buffer);
             if (count <= 0) {
@@ -133,7 +138,19 @@ class ProgramOnATerminal : public ::testing::Test {
             }
             output_.append(buffer, static_cast<std::size_t>(count));
             waitMilliseconds = 0;
+            if (output_.size() >= mostOutput) {
+                tooMuch_ = true;
+                kill(child_, SIGKILL);
+                ADD_FAILURE() << "the program printed " << mostOutput
+                              << " bytes or more and was stopped; it printed last:\n"
+                              << lastOutput();
+            }
         }
+    }
+
+    std::string lastOutput() const
+    {
+        return output_.substr(output_.size() - std::min<std::size_t>(output_.size(), 600));
     }
 
     // Waits until `text` has been printed after position `from` of the output; returns
@@ -146,7 +163,7 @@ class ProgramOnATerminal : public ::testing::Test {
             if (at != std::string::npos) {
                 return at + text.size();
             }
-            if (std::chrono::steady_clock::now() > deadline) {
+            if (tooMuch_ || std::chrono::steady_clock::now() > deadline) {
                 return std::string::npos;
             }
             takeOutput(50);
@@ -164,7 +181,7 @@ class ProgramOnATerminal : public ::testing::Test {
     bool waitForKeyMode()
     {
         const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (std::chrono::steady_clock::now() < deadline) {
+        while (!tooMuch_ && std::chrono::steady_clock::now() < deadline) {
             if ((settings().c_lflag & ICANON) == 0) {
                 return true;
             }
@@ -179,8 +196,8 @@ class ProgramOnATerminal : public ::testing::Test {
         start();
         type(setupAnswers);
         ASSERT_NE(waitFor(pauseLine, 0), std::string::npos)
-            << "the program never reached the pause; it printed:\n"
-            << output_;
+            << "the program never reached the pause; it printed last:\n"
+            << lastOutput();
         ASSERT_TRUE(waitForKeyMode()) << "the pause never left line mode";
         pauseAt_ = output_.size();
     }
@@ -206,12 +223,13 @@ class ProgramOnATerminal : public ::testing::Test {
     std::filesystem::path folder_;
     pid_t child_ = -1;
     std::string output_;
+    bool tooMuch_ = false;
     std::size_t pauseAt_ = 0;
 };
 
 TEST_F(ProgramOnATerminal, OneKeyWithoutEnterGoesOnUnechoedAndLeavesTheTerminalAsItWas)
 {
-    startAndReachThePause();
+    ASSERT_NO_FATAL_FAILURE(startAndReachThePause());
     EXPECT_EQ(settings().c_lflag & ECHO, 0u) << "the pause echoes the key";
 
     // A key the program never prints, so an echo would show.
@@ -224,7 +242,7 @@ TEST_F(ProgramOnATerminal, OneKeyWithoutEnterGoesOnUnechoedAndLeavesTheTerminalA
 
 TEST_F(ProgramOnATerminal, ArrowKeyIsOneKeyAndLeavesNothingForTheNextPrompt)
 {
-    startAndReachThePause();
+    ASSERT_NO_FATAL_FAILURE(startAndReachThePause());
     type("\x1B[A");
     const std::size_t prompt = waitFor(annsStance, pauseAt_);
     ASSERT_NE(prompt, std::string::npos) << "the arrow key did not end the pause";
@@ -234,14 +252,16 @@ TEST_F(ProgramOnATerminal, ArrowKeyIsOneKeyAndLeavesNothingForTheNextPrompt)
     // question would come again instead of Bob's.
     type("2\n");
     const std::size_t next = waitFor(" stance? : ", prompt);
-    ASSERT_NE(next, std::string::npos) << "no question after:\n" << output_.substr(prompt);
+    ASSERT_NE(next, std::string::npos)
+        << "no question after the stance; the program printed last:\n"
+        << lastOutput();
     EXPECT_EQ(output_.substr(next - bobsStance.size(), bobsStance.size()), bobsStance)
         << "the arrow key's bytes spoiled the next answer";
 }
 
 TEST_F(ProgramOnATerminal, EndOfInputAtAPromptEndsWithStatusZero)
 {
-    startAndReachThePause();
+    ASSERT_NO_FATAL_FAILURE(startAndReachThePause());
     type("x");
     ASSERT_NE(waitFor(annsStance, pauseAt_), std::string::npos);
     type("\x04"); // Ctrl-D on an empty line
@@ -268,7 +288,7 @@ class EndedBySignal : public ProgramOnATerminal, public ::testing::WithParamInte
 TEST_P(EndedBySignal, EndsTheProgramAndLeavesTheTerminalAsItWas)
 {
     const Ending& e = GetParam();
-    startAndReachThePause();
+    ASSERT_NO_FATAL_FAILURE(startAndReachThePause());
     if (e.atPrompt) {
         type("x");
         ASSERT_NE(waitFor(annsStance, pauseAt_), std::string::npos);

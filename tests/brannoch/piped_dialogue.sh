@@ -4,10 +4,11 @@
 # dialogue up to that point.
 set -eu
 program=$1
+. "$(dirname "$0")/../bounded_run.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
-printf 'Ann Bob\nn\n5 5\n5 5 5 5 5 5 5 5 5 5 5 5\n' | timeout 10 "$program" > output
+printf 'Ann Bob\nn\n5 5\n5 5 5 5 5 5 5 5 5 5 5 5\n' | bounded output errors "$program"
 expected='BRANNOCH
 by Vantreuil
 Sparring Program by Dunmarrow (last updated 10/26/2001)

@@ -12,6 +12,10 @@
 // given and the dialogue received; --check-replay then runs the program once more with
 // the same seed and all the answers at hand from the start, and checks that it prints
 // exactly the same bytes. The bench uses the kept answers to time a scripted run.
+//
+// A program that prints for ever, or asks without end, is stopped by bounds on what it may
+// print (in all and between two answers) and on the time it may take to ask or to take an
+// answer, so it fails within seconds instead of eating the memory or hanging.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -48,15 +52,32 @@ struct Options {
     bool checkReplay = false;
 };
 
+// The program while it runs: a failure stops it, so that it cannot go on printing (or
+// spinning) after the player has given up on it.
+pid_t running = -1;
+
 [[noreturn]] void fail(const std::string& why)
 {
     std::fprintf(stderr, "prompt_player: %s\n", why.c_str());
+    if (running > 0) {
+        kill(running, SIGKILL);
+        waitpid(running, nullptr, 0);
+    }
     std::exit(1);
 }
 
 std::string tail(std::string_view text, std::size_t bytes = 600)
 {
     return std::string(text.substr(text.size() > bytes ? text.size() - bytes : 0));
+}
+
+// A prompt with what leads up to it is a few KB at most, a whole bout some tens of KB.
+constexpr std::size_t mostBetweenAnswers = 1 << 20;
+constexpr std::size_t mostPerBout = 256 << 10;
+
+std::size_t mostOutput(const Options& options)
+{
+    return mostBetweenAnswers + mostPerBout * static_cast<std::size_t>(options.bouts);
 }
 
 // The program with its standard input and output on pipes (or its input on a file).
@@ -77,15 +98,26 @@ Child start(const Options& options, int inputFile = -1)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inputFile < 0 ? input[0] : inputFile, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    // The player ignores SIGPIPE; the program must not, or it would print on into a pipe
+    // nobody reads.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     std::string seedOption = "--seed=" + options.seed;
     char* argv[] = {const_cast<char*>(options.program.c_str()), seedOption.data(), nullptr};
     Child child;
     const int error =
-        posix_spawn(&child.pid, options.program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn(&child.pid, options.program.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         fail("cannot start " + options.program + ": " + std::strerror(error));
     }
+    running = child.pid;
     if (inputFile < 0) {
         close(input[0]);
         child.toProgram = input[1];
@@ -104,6 +136,7 @@ int finish(Child& child)
     int status = 0;
     while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    running = -1;
     return status;
 }
 
@@ -236,9 +269,26 @@ class Player {
     std::mt19937 random_;
 };
 
-void writeAll(int fd, std::string_view text)
+std::chrono::milliseconds timeLeft(std::chrono::steady_clock::time_point deadline)
+{
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now()));
+}
+
+// Writes the answer as soon as the program has room for it: a program that has stopped
+// reading its input fills the pipe, and the write would wait for ever.
+void writeAll(int fd, std::string_view text, std::chrono::steady_clock::time_point deadline)
 {
     while (!text.empty()) {
+        pollfd room{fd, POLLOUT, 0};
+        const int ready = poll(&room, 1, static_cast<int>(timeLeft(deadline).count()));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready == 0) {
+            fail("the program took no answer in time; it does not read its input");
+        }
         const ssize_t written = write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR) {
             continue;
@@ -250,15 +300,20 @@ void writeAll(int fd, std::string_view text)
     }
 }
 
-// Reads what is there, waiting at most until deadline; false at the end of the output.
+// Reads what is there, waiting at most until deadline, and not past most bytes of output in
+// all; false at the end of the output. A program that goes on printing without asking
+// anything the player knows fails at the deadline all the same.
 bool readSome(int fd, std::string& output, std::chrono::steady_clock::time_point deadline,
-              const std::string& waitingFor)
+              std::size_t most, const std::string& waitingFor)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        if (output.size() >= most) {
+            fail("the program printed " + std::to_string(most) +
+                 " bytes or more and was stopped; it printed last:\n" + tail(output));
+        }
         pollfd ready{fd, POLLIN, 0};
-        const int count = poll(&ready, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        const auto left = timeLeft(deadline);
+        const int count = left.count() == 0 ? 0 : poll(&ready, 1, static_cast<int>(left.count()));
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -268,7 +323,7 @@ bool readSome(int fd, std::string& output, std::chrono::steady_clock::time_point
                  waitingFor);
         }
         char buffer[65536];
-        const ssize_t got = read(fd, buffer, sizeof buffer);
+        const ssize_t got = read(fd, buffer, std::min(sizeof buffer, most - output.size()));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -293,7 +348,8 @@ Played play(const Options& options)
     std::size_t answered = 0; // where the output stood at the last answer
     const auto timeout = std::chrono::seconds(options.timeoutSeconds);
     auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (readSome(child.fromProgram, played.output, deadline,
+    const auto most = [&] { return std::min(mostOutput(options), answered + mostBetweenAnswers); };
+    while (readSome(child.fromProgram, played.output, deadline, most(),
                     "output after the last answer:\n" +
                         tail(std::string_view(played.output).substr(answered)))) {
         const std::string_view pending = std::string_view(played.output).substr(answered);
@@ -304,7 +360,7 @@ Played play(const Options& options)
         if (player.boutsPlayed() > options.bouts) {
             fail("the program asks on after the rematch was declined");
         }
-        writeAll(child.toProgram, *answer);
+        writeAll(child.toProgram, *answer, std::chrono::steady_clock::now() + timeout);
         played.answers += *answer;
         answered = played.output.size();
         deadline = std::chrono::steady_clock::now() + timeout;
@@ -332,7 +388,8 @@ std::string replay(const Options& options, const std::string& answersFile)
     close(input);
     std::string output;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (readSome(child.fromProgram, output, deadline, "output of the replay")) {
+    while (readSome(child.fromProgram, output, deadline, mostOutput(options),
+                    "output of the replay")) {
     }
     const int status = finish(child);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -5,6 +5,7 @@
 set -u
 program=$1
 readme=$2
+. "$(dirname "$0")/../bounded_run.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 
@@ -22,7 +23,8 @@ awk '/do not wait\):$/ { inside = 1; next }
     > "$folder/excerpt"
 [ -s "$folder/excerpt" ] || { echo "FAIL: the README shows no end of the duel"; exit 1; }
 
-(cd "$folder" && "$program" --seed "$seed" < answers > output) || { echo "FAIL: the duel exits $?"; exit 1; }
+cd "$folder" || exit 1
+bounded output errors "$program" --seed "$seed" < answers || { echo "FAIL: the duel exits $?"; exit 1; }
 # The program's last prompt has no line end; the excerpt's last line has one.
 printf '\n' >> "$folder/output"
 tail -n "$(wc -l < "$folder/excerpt")" "$folder/output" > "$folder/end"

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Saves under faults: the real program plays a bout with two character files in the
 # folder and is told to save both, while one fault stands in the way. Each save that
-# cannot be made must print its failure line, the program must still end with status 0
-# and nothing on standard error, the old file must be left byte for byte, and no
-# temporary file may be left behind.
+# cannot be made must print its failure line and say on standard error why (and nothing
+# else goes there), the program must still end with status 0, the old file must be left
+# byte for byte, and no temporary file may be left behind.
 #
 #   save_faults.sh PROGRAM FAULT
 #
@@ -15,6 +15,7 @@
 set -u
 program=$1
 fault=$2
+. "$(dirname "$0")/../bounded_run.sh"
 
 skip() {
     echo "SKIP: $*"
@@ -133,18 +134,19 @@ sizelimit | sizelimit-ignored)
 esac
 
 # Standard output and standard error go through pipes, which no file size limit
-# touches; the limit and the ignored signal hold for the program alone.
+# touches; the limit and the ignored signal hold for the program alone. Each pipe is
+# read up to the bound on what a test's run may print, and the program's time is bounded.
 (
     cd "$folder" || exit 1
     {
         (
             [ -n "$size_limit" ] && ulimit -f "$size_limit"
             [ "$fault" = sizelimit-ignored ] && trap '' XFSZ
-            exec $run_as "$top/brannoch" --seed 1 <"$top/answers"
+            exec timeout -k 5 "$bounded_seconds" $run_as "$top/brannoch" --seed 1 <"$top/answers"
         ) 2>&1 >&3 3>&-
         echo $? >"$top/status"
-    } | cat >"$top/err"
-) 3>&1 | cat >"$top/out"
+    } | head -c "$bounded_bytes" >"$top/err"
+) 3>&1 | head -c "$bounded_bytes" >"$top/out"
 
 failures=0
 fail() {
@@ -155,8 +157,25 @@ expect_line() {
     grep -q -F -x -e "$1" "$top/out" || fail "no line '$1'"
 }
 status=$(cat "$top/status")
+check_bounds "$status" "$top/out" "$top/err"
 [ "$status" = 0 ] || fail "the program ended with status $status"
-[ -s "$top/err" ] && fail "standard error holds: $(head -c 300 "$top/err")"
+
+# Standard error: one line for each save that failed, with the system's reason.
+case $fault in
+none) reason= ;;
+full) reason="No space left on device" ;;
+readonly) reason="Read-only file system" ;;
+unwritable) reason="Permission denied" ;;
+directory) reason="Is a directory" ;;
+sizelimit | sizelimit-ignored) reason="File too large" ;;
+esac
+: >"$top/expected-err"
+if [ -n "$reason" ]; then
+    printf 'brannoch: cannot save Ann.brn: %s\n' "$reason" >>"$top/expected-err"
+    [ "$fault" = directory ] || printf 'brannoch: cannot save Bob.brn: %s\n' "$reason" >>"$top/expected-err"
+fi
+cmp -s "$top/expected-err" "$top/err" ||
+    fail "standard error holds '$(head -c 300 "$top/err")', not '$(cat "$top/expected-err")'"
 grep -q 'face off again' "$top/out" || fail "the answers did not finish a bout"
 
 case $fault in
@@ -189,4 +208,4 @@ if [ $failures -ne 0 ]; then
     tail -c 400 "$top/out"
     exit 1
 fi
-echo "save with fault '$fault': the failure lines, status 0, the old files kept, no temporary file"
+echo "save with fault '$fault': the failure lines and their reasons, status 0, the old files kept, no temporary file"

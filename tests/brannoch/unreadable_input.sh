@@ -4,9 +4,10 @@
 # retrying the read for ever.
 set -u
 program=$1
+. "$(dirname "$0")/../bounded_run.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-timeout 10 "$program" --seed 1 < / > "$folder/output"
+bounded "$folder/output" "$folder/errors" "$program" --seed 1 < /
 status=$?
 if [ $status -ne 0 ]; then
     echo "FAIL: the program ended with status $status"

@@ -63,7 +63,7 @@ TEST_F(CharacterFile, SaveWritesNineNumbersEachFollowedByABlank)
     ann.kills = 3;
     ann.deaths = -1;
     ann.pain = 8; // not stored
-    ASSERT_TRUE(saveCharacter(ann));
+    ASSERT_TRUE(saveCharacter(ann).saved);
     EXPECT_EQ(contents("Ann.brn"), "12 5 4 6 5 4 5 3 -1 ");
     EXPECT_EQ(filesIn("."), 1u);
 
@@ -146,7 +146,9 @@ TEST_F(CharacterFile, NamesThatLeaveTheFolderOpenAndWriteNothing)
         EXPECT_FALSE(canNameFile(name));
         Fighter fighter = named(name);
         EXPECT_EQ(loadCharacter(fighter), LoadResult::missing);
-        EXPECT_FALSE(saveCharacter(fighter));
+        const SaveResult result = saveCharacter(fighter);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.reason, "a file name cannot hold \"/\", \"\\\" or control characters");
     }
     EXPECT_EQ(contents("sub/x.brn"), "7 5 4 6 5 4 5 3 1 ");
     EXPECT_EQ(filesIn("."), 1u);
@@ -159,7 +161,7 @@ TEST_F(CharacterFile, SaveReplacesAnOldFileAndKeepsItsPermissions)
     chmod("Ann.brn", 0640);
     Fighter ann = named("Ann");
     ann.combatPool = 4;
-    ASSERT_TRUE(saveCharacter(ann));
+    ASSERT_TRUE(saveCharacter(ann).saved);
     EXPECT_EQ(contents("Ann.brn"), "4 0 0 0 0 0 0 0 0 ");
     EXPECT_EQ(fs::status("Ann.brn").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -178,11 +180,12 @@ TEST_F(CharacterFile, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
     rlimit tiny = saved;
     tiny.rlim_cur = 4;
     setrlimit(RLIMIT_FSIZE, &tiny);
-    const bool result = saveCharacter(ann);
+    const SaveResult result = saveCharacter(ann);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);
 
-    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.reason, "File too large");
     EXPECT_EQ(contents("Ann.brn"), "12 5 4 6 5 4 5 3 1 ");
     EXPECT_EQ(filesIn("."), 1u);
 }
@@ -198,10 +201,11 @@ TEST_F(CharacterFile, SaveBeyondTheFileSizeLimitFailsWithoutEndingTheProgram)
     rlimit none = saved;
     none.rlim_cur = 0;
     setrlimit(RLIMIT_FSIZE, &none);
-    const bool result = saveCharacter(named("Ann"));
+    const SaveResult result = saveCharacter(named("Ann"));
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.reason, "File too large");
     EXPECT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL);
     EXPECT_EQ(contents("Ann.brn"), "12 5 4 6 5 4 5 3 1 ");
     EXPECT_EQ(filesIn("."), 1u);
@@ -211,7 +215,9 @@ TEST_F(CharacterFile, SaveOverAFolderFailsAndLeavesIt)
 {
     fs::create_directory("Ann.brn");
     writeFile("Ann.brn/keep", "x");
-    EXPECT_FALSE(saveCharacter(named("Ann")));
+    const SaveResult result = saveCharacter(named("Ann"));
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.reason, "Is a directory");
     EXPECT_TRUE(fs::is_directory("Ann.brn"));
     EXPECT_EQ(filesIn("."), 1u);
 }

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    fuzzCheck(saveCharacter(fighter), "a loaded fighter could not be saved");
+    fuzzCheck(saveCharacter(fighter).saved, "a loaded fighter could not be saved");
     std::string written;
     for (const int number : expected) {
         written += std::to_string(number) + " ";

@@ -1,6 +1,8 @@
 // Draws the roller's icon from the publisher's logo: the logo's candle and flame, scaled up
 // on a dark tile with a warm glow, as one PNG per size in a hicolor icon tree. The build
 // runs it: drawIcon FOLDER NAME SIZE... writes FOLDER/SIZExSIZE/apps/NAME.png for each size.
+// The package installs them for the desktop's menu, and the program carries the small ones
+// as its windows' icon.
 // It draws shapes only, on images, so it needs no display and no application object.
 #include "candle.h"
 
