@@ -287,7 +287,9 @@ Share shareOf(std::uint64_t count, std::uint64_t total)
     const double denominator = 1 + z * z / n;
     const double centre = (p + z * z / (2 * n)) / denominator;
     const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / denominator;
-    return {p, std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // At a share of 0 or 1 the interval ends exactly there; rounding would miss it.
+    return {p, count == 0 ? 0.0 : std::max(0.0, centre - half),
+            count == total ? 1.0 : std::min(1.0, centre + half)};
 }
 
 Lengths lengthsOf(const std::vector<std::uint64_t>& passes)

@@ -41,6 +41,8 @@ struct FighterCounts {
     std::uint64_t wounds = 0;       // wounds taken
     std::array<std::uint64_t, attackCodes> woundsByCode{};
     std::array<std::uint64_t, levelBuckets> woundsByLevel{};
+
+    friend bool operator==(const FighterCounts&, const FighterCounts&) = default;
 };
 
 // The counts of a run: no list of bouts, so memory stays the same however many are
@@ -55,6 +57,7 @@ struct Tally {
     std::array<FighterCounts, 2> fighters{};
 
     void add(const Tally& other);
+    friend bool operator==(const Tally&, const Tally&) = default;
 };
 
 // Plays one bout of the matchup with the given duel seed, as the first bout of
