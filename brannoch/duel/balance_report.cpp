@@ -211,12 +211,12 @@ std::string partialLine(const RunDescription& run, const std::vector<ReportRow>&
     for (const ReportRow& row : rows) {
         done += row.tally.bouts;
     }
-    std::uint64_t asked = run.bouts;
-    if (run.sweep) {
-        asked = run.bouts *
-                static_cast<std::uint64_t>(std::int64_t{run.sweep->high} - run.sweep->low + 1);
-    }
-    return "PARTIAL: stopped after " + number(done) + " of " + number(asked) +
+    const std::string asked =
+        run.sweep
+            ? number(run.bouts) + " at each of " +
+                  std::to_string(std::int64_t{run.sweep->high} - run.sweep->low + 1) + " values"
+            : number(run.bouts);
+    return "PARTIAL: stopped after " + number(done) + " of " + asked +
            " bouts; the figures are those of the bouts finished\n";
 }
 

@@ -105,6 +105,16 @@ std::optional<std::string> keyboardNeeded(const Fighter& fighter, const std::str
     return std::nullopt;
 }
 
+// 1234567 as "1,234,567": a progress line is read at a glance.
+std::string grouped(std::uint64_t value)
+{
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
 std::string durationText(double seconds)
 {
     if (seconds < 100) {
@@ -128,7 +138,7 @@ std::string durationText(double seconds)
 // The line on standard error while a long run goes on: bouts done, rate, time left.
 class ProgressLine {
   public:
-    ProgressLine(const SimulationIo& io, long double total) : io_(io), total_(total) {}
+    ProgressLine(const SimulationIo& io, std::uint64_t total) : io_(io), total_(total) {}
 
     void update(std::uint64_t done)
     {
@@ -137,14 +147,13 @@ class ProgressLine {
             return;
         }
         const double rate = static_cast<double>(done) / seconds;
-        const long double left = total_ - static_cast<long double>(done);
+        const long double left = static_cast<long double>(total_) - static_cast<long double>(done);
         const std::string remaining =
             rate > 0 ? durationText(static_cast<double>(left / static_cast<long double>(rate)))
                      : std::string("?");
-        char text[160];
-        std::snprintf(text, sizeof text, "\r%llu of %.0Lf bouts, %.0f a second, about %s left  ",
-                      static_cast<unsigned long long>(done), total_, rate, remaining.c_str());
-        io_.err << text << std::flush;
+        io_.err << "\r" << grouped(done) << " of " << grouped(total_) << " bouts, "
+                << grouped(static_cast<std::uint64_t>(rate)) << " a second, about " << remaining
+                << " left  " << std::flush;
         shown_ = true;
     }
 
@@ -160,7 +169,7 @@ class ProgressLine {
   private:
     using Clock = std::chrono::steady_clock;
     const SimulationIo& io_;
-    long double total_;
+    std::uint64_t total_; // held at the most a count can hold
     Clock::time_point start_ = Clock::now();
     bool shown_ = false;
 };
@@ -229,8 +238,11 @@ int runSimulation(const CommandLine& line, std::uint32_t seed, const SimulationI
     const unsigned jobs = options.jobs.value_or(std::max(1u, std::thread::hardware_concurrency()));
     const std::int64_t values =
         options.sweep ? std::int64_t{options.sweep->high} - options.sweep->low + 1 : 1;
-    ProgressLine progress(io, static_cast<long double>(options.bouts) *
-                                  static_cast<long double>(values));
+    // Every bout of every value of a sweep, held at the most a count can hold.
+    const std::uint64_t total = options.bouts > UINT64_MAX / static_cast<std::uint64_t>(values)
+                                    ? UINT64_MAX
+                                    : options.bouts * static_cast<std::uint64_t>(values);
+    ProgressLine progress(io, total);
     std::atomic<std::uint64_t> done{0};
     RunControl control;
     control.stop = io.stop;

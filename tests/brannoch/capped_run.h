@@ -45,6 +45,8 @@ struct RunCaps {
     std::chrono::milliseconds time = std::chrono::seconds(60);
     // Standard input comes from this file; none is /dev/null.
     std::string inputFile;
+    // Standard error goes to this descriptor (a terminal, say) instead of being read.
+    int errorFd = -1;
     // Called about every 50 ms with the child's process id and its time so far;
     // a test can send it a signal.
     std::function<void(pid_t, std::chrono::milliseconds)> whileRunning;
@@ -64,7 +66,8 @@ inline CappedRun runCapped(const std::vector<std::string>& arguments, const RunC
     const std::string input = caps.inputFile.empty() ? "/dev/null" : caps.inputFile;
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, caps.errorFd >= 0 ? caps.errorFd : err[1],
+                                     STDERR_FILENO);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -86,6 +89,11 @@ inline CappedRun runCapped(const std::vector<std::string>& arguments, const RunC
     pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* texts[2] = {&run.out, &run.err};
     int open = 2;
+    if (caps.errorFd >= 0) {
+        close(err[0]);
+        streams[1].fd = -1;
+        open = 1;
+    }
     while (open > 0) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -329,6 +330,59 @@ TEST_F(SimulationFolder, CtrlCPrintsTheFiguresOfTheFinishedBoutsMarkedPartial)
     EXPECT_NE(run.out.find("PARTIAL: stopped after "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" of 9223372036854775807 bouts"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Ann wins "), std::string::npos) << run.out;
+}
+
+// What the terminal has received so far.
+void drain(int master, std::string& screen)
+{
+    char buffer[4096];
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) {
+        screen.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+TEST_F(SimulationFolder, ProgressLineOnATerminalOnlyPastASecondAndWipedBeforeTheFigures)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        GTEST_SKIP() << "no pseudo-terminal can be opened here";
+    }
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string screen;
+    RunCaps caps;
+    caps.errorFd = terminal;
+    caps.time = std::chrono::seconds(30);
+
+    const CappedRun quick = simulate({"--simulate", "50", "Ann.brn", "Bob.brn"}, caps);
+    ASSERT_EQ(quick.status, 0) << quick.describe();
+    drain(master, screen);
+    EXPECT_EQ(screen, "") << "a run of less than a second shows no progress";
+
+    bool sent = false;
+    caps.whileRunning = [&](pid_t pid, std::chrono::milliseconds) {
+        drain(master, screen);
+        if (!sent && screen.find(" left") != std::string::npos) {
+            kill(pid, SIGINT);
+            sent = true;
+        }
+    };
+    const CappedRun run = simulate({"--simulate", "9223372036854775807", "Ann.brn", "Bob.brn",
+                                    "--policy1", "random", "--policy2", "random"},
+                                   caps);
+    close(terminal);
+    drain(master, screen);
+    close(master);
+    ASSERT_TRUE(sent) << "no progress line came: " << screen;
+    ASSERT_FALSE(run.capped()) << run.describe();
+    EXPECT_EQ(run.status, 130) << run.describe();
+    EXPECT_TRUE(screen.starts_with("\r")) << screen;
+    EXPECT_NE(screen.find(" of 9,223,372,036,854,775,807 bouts, "), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" a second, about "), std::string::npos) << screen;
+    EXPECT_TRUE(screen.ends_with("\r\033[K")) << screen;
+    EXPECT_NE(run.out.find("PARTIAL"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
 }
 
 } // namespace
