@@ -123,7 +123,7 @@ void playCountedBout(const Matchup& matchup, std::uint32_t duelSeed, Tally& tall
     counter.finish();
 }
 
-// Hands out bout numbers one at a time, so a slow bout holds up no other thread.
+// The next bout to be played, on a cache line of its own.
 struct alignas(64) NextBout {
     std::atomic<std::uint64_t> value{0};
 };
@@ -186,22 +186,42 @@ Tally simulate(const Matchup& matchup, std::uint32_t seed, std::uint64_t count, 
     std::condition_variable finished;
     unsigned running = jobs;
 
+    const auto stopped = [&] {
+        return control.stop != nullptr && control.stop->load(std::memory_order_relaxed);
+    };
     const auto work = [&](unsigned job) {
         try {
             SilentStreams streams;
-            for (;;) {
-                if (control.stop != nullptr && control.stop->load(std::memory_order_relaxed)) {
+            // The thread's own counts, apart from the others' until the end.
+            Tally tally;
+            // Bouts are taken a run at a time. The runs grow while bouts are quick, so
+            // the threads seldom meet at the counter, and shrink while they are slow,
+            // so that no thread waits long for another at the end and the progress
+            // line keeps moving.
+            std::uint64_t run = 1;
+            while (!stopped()) {
+                const std::uint64_t first = next.value.fetch_add(run, std::memory_order_relaxed);
+                if (first >= count) {
                     break;
                 }
-                const std::uint64_t bout = next.value.fetch_add(1, std::memory_order_relaxed);
-                if (bout >= count) {
-                    break;
+                const std::uint64_t last = std::min(count, first + run);
+                const auto start = std::chrono::steady_clock::now();
+                std::uint64_t played = 0;
+                for (std::uint64_t bout = first; bout < last && !stopped(); ++bout) {
+                    playCountedBout(matchup, boutSeed(seed, bout), tally, streams);
+                    ++played;
                 }
-                playCountedBout(matchup, boutSeed(seed, bout), tallies[job], streams);
                 if (control.done != nullptr) {
-                    control.done->fetch_add(1, std::memory_order_relaxed);
+                    control.done->fetch_add(played, std::memory_order_relaxed);
+                }
+                const auto took = std::chrono::steady_clock::now() - start;
+                if (took < std::chrono::milliseconds(2) && run < 1024) {
+                    run *= 2;
+                } else if (took > std::chrono::milliseconds(20) && run > 1) {
+                    run /= 2;
                 }
             }
+            tallies[job] = std::move(tally);
         } catch (...) {
             failures[job] = std::current_exception();
             // The others stop too: the run cannot give its counts.

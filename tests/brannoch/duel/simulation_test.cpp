@@ -3,6 +3,7 @@
 // and a sweep's row against a run of a file that holds that value.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -205,7 +206,7 @@ class RandomTypist final : public Player {
         case Decision::feintArea:
             return {1, 14};
         default:
-            return {0, 40}; // dice: more than these pools can reach
+            return {0, 30}; // dice: more than these fighters' pools reach
         }
     }
 
@@ -214,17 +215,21 @@ class RandomTypist final : public Player {
 
 class IndependentCount : public InWorkingFolder {};
 
+// Who fell, from the record line after the bout; the files hold Ann at 3-1 and Bob at 0-0.
 std::pair<bool, bool> fallsInRecordLine(const std::string& dialogue)
 {
-    static const std::regex record(
-        "shall Ann \\(([0-9]+)-([0-9]+)\\) and Bob \\(([0-9]+)-([0-9]+)\\)");
-    std::smatch match;
-    if (!std::regex_search(dialogue, match, record)) {
+    int annKills = 0;
+    int annDeaths = 0;
+    int bobKills = 0;
+    int bobDeaths = 0;
+    const std::size_t at = dialogue.find("shall Ann (");
+    if (at == std::string::npos ||
+        std::sscanf(dialogue.c_str() + at, "shall Ann (%d-%d) and Bob (%d-%d)", &annKills,
+                    &annDeaths, &bobKills, &bobDeaths) != 4) {
         ADD_FAILURE() << "no record line in:\n" << dialogue.substr(dialogue.size() - 500);
         return {false, false};
     }
-    // The files hold Ann at 3-1 and Bob at 0-0.
-    return {std::stoi(match[2]) > 1, std::stoi(match[4]) > 0};
+    return {annDeaths > 1, bobDeaths > 0};
 }
 
 TEST_F(IndependentCount, RandomPolicyGivesTheSharesOfTheGameFedRandomTypedAnswers)
