@@ -47,11 +47,14 @@ bool terminalIsUtf8()
 
 int simulate(const CommandLine& line)
 {
-    struct sigaction stop {};
-    stop.sa_handler = stopSimulation;
-    stop.sa_flags = SA_RESETHAND;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGINT, &stop, nullptr);
+    // A shown bout is one bout: Ctrl-C ends it as it ends the game.
+    if (!line.simulation.showBout) {
+        struct sigaction stop {};
+        stop.sa_handler = stopSimulation;
+        stop.sa_flags = SA_RESETHAND;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGINT, &stop, nullptr);
+    }
     const SimulationIo io{std::cout, std::cerr, isatty(STDERR_FILENO) != 0, terminalIsUtf8(),
                           &interrupted};
     const auto seed = line.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));

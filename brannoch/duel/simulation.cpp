@@ -12,6 +12,7 @@
 #include <mutex>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "duel/run_duel.h"
@@ -235,7 +236,18 @@ Tally simulate(const Matchup& matchup, std::uint32_t seed, std::uint64_t count, 
     std::vector<std::thread> threads;
     threads.reserve(jobs);
     for (unsigned job = 0; job < jobs; ++job) {
-        threads.emplace_back(work, job);
+        try {
+            threads.emplace_back(work, job);
+        } catch (const std::system_error&) {
+            // The machine gives no more threads: those running play every bout, and
+            // the counts are the same.
+            if (threads.empty()) {
+                throw;
+            }
+            const std::lock_guard lock(mutex);
+            running -= jobs - job;
+            break;
+        }
     }
     {
         std::unique_lock lock(mutex);

@@ -30,6 +30,9 @@ status=$?
 [ $status -eq 0 ] || fail "--help exits $status"
 head -n 1 out | grep -q '^Usage: brannoch' || fail "--help prints no usage line"
 grep -q -- '--seed N' out || fail "--help does not mention --seed"
+for option in '--simulate N FILE1 FILE2' '--jobs J' '--format F' '--sweep A=LO..HI' '--show-bout I'; do
+    grep -q -- "$option" out || fail "--help does not tell $option"
+done
 [ -s err ] && fail "--help writes to standard error"
 
 "$program" --version < answers > out 2> err
