@@ -35,6 +35,15 @@ std::string fighterName(const std::string& path)
     return name;
 }
 
+// text in quotes, with control characters shown as '?', so a complaint stays one line.
+std::string quoted(std::string text)
+{
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+    return "'" + text + "'";
+}
+
 // Why the game could not take name as typed at its name prompt, if it could not.
 std::optional<std::string> nameFault(const std::string& name)
 {
@@ -44,8 +53,8 @@ std::optional<std::string> nameFault(const std::string& name)
     const bool oneWord =
         std::none_of(name.begin(), name.end(), [](char c) { return isWhiteSpace(c); });
     if (!oneWord || !canNameFile(name) || name.size() > maxNameBytes) {
-        return "names its fighter '" + name +
-               "', which the game cannot take: a name is one word of at most 95 bytes, "
+        return "names its fighter " + quoted(name) +
+               ", which the game cannot take: a name is one word of at most 95 bytes, "
                "without control characters or slashes";
     }
     return std::nullopt;
@@ -54,13 +63,16 @@ std::optional<std::string> nameFault(const std::string& name)
 // The fighter of a character file, or the one line that says why it cannot be used.
 std::variant<Fighter, std::string> loadFighter(const std::string& path)
 {
-    const std::string quotedPath = "'" + path + "'";
+    const std::string quotedPath = quoted(path);
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         return "cannot read the character file " + quotedPath + ": " + std::strerror(errno);
     }
     if (S_ISDIR(status.st_mode)) {
         return quotedPath + " is a folder, not a character file";
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return quotedPath + " is not a regular file, so not a character file";
     }
     Fighter fighter;
     fighter.name = fighterName(path);
@@ -96,7 +108,7 @@ std::optional<std::string> keyboardNeeded(const Fighter& fighter, const std::str
             continue;
         }
         if (fighter.*needed.field < 1) {
-            return "the character file '" + path + "' gives a " + std::string(needed.name) +
+            return "the character file " + quoted(path) + " gives a " + std::string(needed.name) +
                    " of " + std::to_string(fighter.*needed.field) +
                    ": below 1 the game asks for the attributes at the keyboard, and a "
                    "simulation has none";

@@ -128,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"DamagedFile", {"--simulate", "10", "Ann.brn", "Damaged.brn"}, "damaged"},
         BadInput{"ShortFile", {"--simulate", "10", "Short.brn", "Bob.brn"}, "damaged"},
         BadInput{"Folder", {"--simulate", "10", "Folder.brn", "Bob.brn"}, "folder"},
+        BadInput{"Device", {"--simulate", "10", "Ann.brn", "/dev/null"}, "not a regular file"},
+        BadInput{
+            "NameWithALineBreak", {"--simulate", "10", "Ann\nBob.brn", "Bob.brn"}, "'Ann?Bob.brn'"},
         BadInput{"UnreadableFile", {"--simulate", "10", "Locked.brn", "Bob.brn"}, "'Locked.brn'"},
         BadInput{
             "PoolBelowOne", {"--simulate", "10", "Poolless.brn", "Bob.brn"}, "combat pool of 0"},
