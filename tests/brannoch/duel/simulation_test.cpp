@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/duel_state.h"
+#include "duel/balance_report.h"
 #include "duel/command_line.h"
 #include "duel/run_duel.h"
 #include "duel/simulation.h"
@@ -376,6 +377,35 @@ TEST_F(SweepRow, PlaysTheBoutsOfAFileWithThatValue)
     EXPECT_TRUE(sweep[2].starts_with("3,400,no,Ann,Bob,random,smart,strength,7,12,7,")) << sweep[2];
     EXPECT_EQ(cellsWithoutTheSweep(sweep[2]), cellsWithoutTheSweep(plain[1]));
     EXPECT_NE(cellsWithoutTheSweep(sweep[1]), cellsWithoutTheSweep(plain[1]));
+}
+
+// Ctrl-C can come before any bout has finished: the figures then say so instead of
+// dividing by nothing.
+TEST(Report, OfNoBoutFinishedSaysSoInEveryFormat)
+{
+    RunDescription run;
+    run.seed = 8;
+    run.bouts = 1000;
+    run.matchup = annAndBob(Seat::smart, Seat::random);
+    run.files = {"Ann.brn", "Bob.brn"};
+    run.partial = true;
+    const std::vector<ReportRow> rows = {ReportRow{}};
+
+    const std::string table = tableReport(run, rows);
+    EXPECT_NE(table.find("PARTIAL: stopped after 0 of 1000 bouts"), std::string::npos) << table;
+    EXPECT_NE(table.find("no bout finished"), std::string::npos) << table;
+    EXPECT_EQ(table.find("nan"), std::string::npos) << table;
+
+    const std::string json = jsonReport(run, rows);
+    EXPECT_NE(json.find("\"partial\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"fighter1\": null"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"median\": null"), std::string::npos) << json;
+    EXPECT_EQ(json.find("nan"), std::string::npos) << json;
+
+    const std::vector<std::string> csv = lines(csvReport(run, rows));
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_TRUE(csv[1].starts_with("8,0,yes,Ann,Bob,smart,random,,,")) << csv[1];
+    EXPECT_EQ(csv[1].find("nan"), std::string::npos) << csv[1];
 }
 
 } // namespace
