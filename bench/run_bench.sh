@@ -123,8 +123,8 @@ replays=200
     "$console_probe" exit "$sim_runs" "${commands[@]}" > probe
 ) || exit 1
 cat "$work/probe"
-rate() { # rate LABEL BOUTS: bouts per second from the median time
-    awk -v ms="$(field "$(grep "^$1 " "$work/probe")" median_ms)" -v n="$2" 'BEGIN { printf "%.0f", n * 1000 / ms }'
+rate() { # rate LABEL BOUTS [median_ms|min_ms]: bouts per second from the median (or best) time
+    awk -v ms="$(field "$(grep "^$1 " "$work/probe")" "${3:-median_ms}")" -v n="$2" 'BEGIN { printf "%.0f", n * 1000 / ms }'
 }
 for policy in random smart; do
     bouts=$(awk -v p=$policy '$1 == p { print $2 }' "$work/calibrated")
@@ -134,6 +134,9 @@ for policy in random smart; do
     echo "$policy: $bouts bouts, 1 job $one/s, $all_jobs jobs $all/s; the real program replaying $replays of them $replay/s"
     row "$policy, 1 job, bouts/s" "$one" "$replay" "b/s" "$([[ $policy == random ]] && echo ">= 3")"
     row "$policy, $all_jobs jobs vs 1 job, bouts/s" "$all" "$one" "b/s" "$([[ $policy == random && $all_jobs -eq 2 ]] && echo ">= 1.8")"
+    # Another program that takes a core for a while slows the runs on every job far
+    # more than those on one: the best runs show what the cores give when both are free.
+    row "  best runs" "$(rate "sim-$policy-all" "$bouts" min_ms)" "$(rate "sim-$policy-1" "$bouts" min_ms)" "b/s" ""
 done
 tenth=$(grep '^sim-random-tenth ' "$work/probe")
 whole=$(grep '^sim-random-all ' "$work/probe")
