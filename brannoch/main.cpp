@@ -1,6 +1,8 @@
 // brannoch: a sparring duel between two longsword fighters, played by two players
-// at one keyboard.
+// at one keyboard, or against the computer; and the balance simulation of two fighters.
+#include <atomic>
 #include <clocale>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -18,6 +20,7 @@
 #include "core/terminal.h"
 #include "duel/command_line.h"
 #include "duel/run_duel.h"
+#include "duel/simulation_program.h"
 
 namespace {
 
@@ -25,6 +28,44 @@ namespace {
 // so a signal that ends the program late still finds the output buffer.
 InputBuffer standardInput(STDIN_FILENO);
 OutputBuffer standardOutput(STDOUT_FILENO);
+
+// Ctrl-C in a simulation: the first asks it to stop and print what it has; the
+// handler is then reset, so a second one ends the program at once.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void stopSimulation(int)
+{
+    interrupted.store(true);
+}
+
+bool terminalIsUtf8()
+{
+    std::setlocale(LC_CTYPE, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+int simulate(const CommandLine& line)
+{
+    // A shown bout is one bout: Ctrl-C ends it as it ends the game.
+    if (!line.simulation.showBout) {
+        struct sigaction stop {};
+        stop.sa_handler = stopSimulation;
+        stop.sa_flags = SA_RESETHAND;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGINT, &stop, nullptr);
+    }
+    const SimulationIo io{std::cout, std::cerr, isatty(STDERR_FILENO) != 0, terminalIsUtf8(),
+                          &interrupted};
+    const auto seed = line.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+    const int status = runSimulation(line, seed, io);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "brannoch: cannot write the figures to standard output\n";
+        return 1;
+    }
+    return status;
+}
 
 } // namespace
 
@@ -42,12 +83,13 @@ int main(int argc, char* argv[])
     case CommandLine::Action::refuse:
         std::cerr << line.complaint << '\n';
         return 2;
+    case CommandLine::Action::simulate:
+        return simulate(line);
     case CommandLine::Action::play:
         break;
     }
 
-    std::setlocale(LC_CTYPE, "");
-    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool utf8 = terminalIsUtf8();
     const bool terminal = isatty(STDIN_FILENO) != 0;
     if (terminal) {
         restoreTerminalOnSignals(&standardOutput);

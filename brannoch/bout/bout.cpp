@@ -42,6 +42,9 @@ void runBout(Duel& duel)
     Fighter& second = duel.fighter(2);
     Console& console = duel.console;
     for (;;) {
+        if (duel.observer != nullptr) {
+            duel.observer->passBegins();
+        }
         state.beatAvailable = 1;
         pauseToContinue(console);
         if (first.red != 0 || second.red != 0 || first.stance != 2 || second.stance != 2) {

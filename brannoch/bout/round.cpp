@@ -48,6 +48,10 @@ void checkBloodLoss(Duel& duel, int number)
         } else if (fighter.health == 0) {
             console.print(comaLine[number - 1], fighter.name);
             duel.state.boutOver = 1;
+            if (duel.observer != nullptr) {
+                duel.observer->boutEnds(BoutEnd::coma);
+                duel.observer->fell(number, true);
+            }
             fighter.combatPool = 0;
             Fighter& opponent = duel.opponent(number);
             opponent.kills = addSaturating(opponent.kills, 1);
@@ -109,6 +113,9 @@ void runRound(Duel& duel)
                 "\n*neither %s nor %s has any dice left to fight with: the bout is a draw*",
                 first.name, second.name);
             state.boutOver = 1;
+            if (duel.observer != nullptr) {
+                duel.observer->boutEnds(BoutEnd::draw);
+            }
             return;
         }
 

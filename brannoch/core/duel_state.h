@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/bout_observer.h"
 #include "core/console.h"
 #include "core/player.h"
 #include "core/random.h"
@@ -78,6 +79,8 @@ struct Duel {
     DuelState state;
     // Who decides for fighter 1 and fighter 2; nobody set is the person at the keyboard.
     Player* players[2] = {nullptr, nullptr};
+    // Told what happens in each bout; none in the game.
+    BoutObserver* observer = nullptr;
 
     Fighter& fighter(int number) { return state.fighter(number); }
     Fighter& opponent(int number) { return state.opponent(number); }

@@ -3,6 +3,9 @@
 // so a mistyped option never starts a duel the player did not ask for.
 #include "duel/command_line.h"
 
+#include <variant>
+#include <vector>
+
 #include "core/whole_number.h"
 
 #ifndef BRANNOCH_VERSION
@@ -11,9 +14,10 @@
 
 namespace {
 
-std::optional<std::uint32_t> parseSeed(std::string_view text)
+// A plain decimal number no larger than most: no sign, no blank, no exponent.
+std::optional<std::uint64_t> parseCount(std::string_view text, std::uint64_t most)
 {
-    if (text.empty() || text.size() > 10) {
+    if (text.empty() || text.size() > 20) {
         return std::nullopt;
     }
     std::uint64_t value = 0;
@@ -21,13 +25,39 @@ std::optional<std::uint32_t> parseSeed(std::string_view text)
         if (!isDigit(c)) {
             return std::nullopt;
         }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (most - digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
     }
-    if (value > UINT32_MAX) {
+    return value;
+}
+
+std::optional<std::uint32_t> parseSeed(std::string_view text)
+{
+    const std::optional<std::uint64_t> value = parseCount(text, UINT32_MAX);
+    if (!value || text.size() > 10) {
         return std::nullopt;
     }
-    return static_cast<std::uint32_t>(value);
+    return static_cast<std::uint32_t>(*value);
 }
+
+// A whole number that fits an int, with an optional minus sign.
+std::optional<int> parseWhole(std::string_view text)
+{
+    const bool negative = text.starts_with("-");
+    const std::optional<std::uint64_t> magnitude =
+        parseCount(negative ? text.substr(1) : text, negative ? 2147483648u : 2147483647u);
+    if (!magnitude) {
+        return std::nullopt;
+    }
+    return static_cast<int>(negative ? -static_cast<std::int64_t>(*magnitude)
+                                     : static_cast<std::int64_t>(*magnitude));
+}
+
+constexpr std::uint64_t mostBouts = INT64_MAX;
+constexpr unsigned mostJobs = 256;
 
 CommandLine refuse(std::string complaint)
 {
@@ -41,6 +71,7 @@ CommandLine refuse(std::string complaint)
 struct ValueOption {
     std::string_view name;
     std::string_view needs;
+    bool simulationOnly = false;
 };
 
 constexpr ValueOption valueOptions[] = {
@@ -48,7 +79,47 @@ constexpr ValueOption valueOptions[] = {
     {"--computer", "2 or both"},
     {"--policy1", "smart or random"},
     {"--policy2", "smart or random"},
+    {"--simulate", "a number of bouts and two character files"},
+    {"--jobs", "a number of threads from 1 to 256", true},
+    {"--format", "table, csv or json", true},
+    {"--sweep", "ATTRIBUTE=LO..HI, for instance reflex=2..10", true},
+    {"--show-bout", "the number of a bout", true},
 };
+
+std::string quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+// Reads "ATTRIBUTE=LO..HI"; a complaint when it cannot be used.
+std::variant<Sweep, std::string> parseSweep(std::string_view text)
+{
+    const std::size_t equals = text.find('=');
+    const std::size_t dots = text.find("..");
+    if (equals == std::string_view::npos || dots == std::string_view::npos || dots < equals) {
+        return "a sweep reads ATTRIBUTE=LO..HI, for instance reflex=2..10, not " + quoted(text);
+    }
+    const std::string_view name = text.substr(0, equals);
+    const std::optional<SweepAttribute> attribute = sweepAttributeNamed(name);
+    if (!attribute) {
+        return "cannot sweep " + quoted(name) + ": the values a sweep can vary are " +
+               std::string(sweepAttributeNames());
+    }
+    const std::optional<int> low = parseWhole(text.substr(equals + 1, dots - equals - 1));
+    const std::optional<int> high = parseWhole(text.substr(dots + 2));
+    if (!low || !high) {
+        return "a sweep reads ATTRIBUTE=LO..HI with whole numbers LO and HI, not " + quoted(text);
+    }
+    if (*low > *high) {
+        return "the sweep " + quoted(text) + " runs backwards: LO must not be above HI";
+    }
+    if (*low < attribute->lowest) {
+        return "a sweep of " + std::string(name) + " must start at " +
+               std::to_string(attribute->lowest) +
+               " or more: below that the game asks for it at the keyboard";
+    }
+    return Sweep{*attribute, *low, *high};
+}
 
 } // namespace
 
@@ -57,6 +128,11 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
     CommandLine line;
     std::optional<std::string_view> computer;
     std::optional<Seat> policies[2];
+    std::optional<std::string_view> simulate;
+    // The first option that only goes with --simulate, to refuse it without one.
+    std::optional<std::string_view> simulationOption;
+    std::vector<std::string_view> stray;
+    SimulationOptions& simulation = line.simulation;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help") {
@@ -88,7 +164,12 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
             if (argument.starts_with("-") && argument.size() > 1) {
                 return refuse("unknown option '" + std::string(argument) + "'");
             }
-            return refuse("unexpected argument '" + std::string(argument) + "'");
+            // Character files of a simulation, or a stray argument: known at the end.
+            stray.push_back(argument);
+            continue;
+        }
+        if (option->simulationOnly && !simulationOption) {
+            simulationOption = option->name;
         }
 
         if (option->name == "--seed") {
@@ -106,6 +187,44 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
                               std::string(value) + "'");
             }
             computer = value;
+        } else if (option->name == "--simulate") {
+            const std::optional<std::uint64_t> bouts = parseCount(value, mostBouts);
+            if (!bouts || *bouts == 0) {
+                return refuse("the number of bouts must be a whole number from 1 to " +
+                              std::to_string(mostBouts) + ", not " + quoted(value));
+            }
+            simulation.bouts = *bouts;
+            simulate = value;
+        } else if (option->name == "--jobs") {
+            const std::optional<std::uint64_t> jobs = parseCount(value, mostJobs);
+            if (!jobs || *jobs == 0) {
+                return refuse("the number of jobs must be a whole number from 1 to " +
+                              std::to_string(mostJobs) + ", not " + quoted(value));
+            }
+            simulation.jobs = static_cast<unsigned>(*jobs);
+        } else if (option->name == "--format") {
+            using Format = SimulationOptions::Format;
+            if (value == "table") {
+                simulation.format = Format::table;
+            } else if (value == "csv") {
+                simulation.format = Format::csv;
+            } else if (value == "json") {
+                simulation.format = Format::json;
+            } else {
+                return refuse("the format must be table, csv or json, not " + quoted(value));
+            }
+        } else if (option->name == "--sweep") {
+            auto sweep = parseSweep(value);
+            if (std::string* complaint = std::get_if<std::string>(&sweep)) {
+                return refuse(*complaint);
+            }
+            simulation.sweep = std::get<Sweep>(sweep);
+        } else if (option->name == "--show-bout") {
+            simulation.showBout = parseCount(value, mostBouts - 1);
+            if (!simulation.showBout) {
+                return refuse("the bout to show must be a whole number from 0 to " +
+                              std::to_string(mostBouts - 1) + ", not " + quoted(value));
+            }
         } else {
             const int fighter = option->name == "--policy1" ? 1 : 2;
             policies[fighter - 1] = seatNamed(value);
@@ -114,6 +233,40 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
                               " must be smart or random, not '" + std::string(value) + "'");
             }
         }
+    }
+
+    if (!simulate) {
+        if (!stray.empty()) {
+            return refuse("unexpected argument '" + std::string(stray.front()) + "'");
+        }
+        if (simulationOption) {
+            return refuse("option '" + std::string(*simulationOption) +
+                          "' goes with --simulate N FILE1 FILE2");
+        }
+    } else {
+        if (computer) {
+            return refuse("option '--computer' does not go with --simulate: the computer plays "
+                          "both fighters of a simulation");
+        }
+        if (stray.size() < 2) {
+            return refuse("--simulate needs a number of bouts and two character files: "
+                          "--simulate N FILE1 FILE2");
+        }
+        if (stray.size() > 2) {
+            return refuse("unexpected argument '" + std::string(stray[2]) + "'");
+        }
+        if (simulation.sweep && simulation.showBout) {
+            return refuse("options '--sweep' and '--show-bout' do not go together: a bout is "
+                          "shown with the values of the files");
+        }
+        if (simulation.showBout && *simulation.showBout >= simulation.bouts) {
+            return refuse("there is no bout " + std::to_string(*simulation.showBout) + " in " +
+                          std::to_string(simulation.bouts) + " bouts: they are numbered 0 to " +
+                          std::to_string(simulation.bouts - 1));
+        }
+        simulation.files = {std::string(stray[0]), std::string(stray[1])};
+        line.action = CommandLine::Action::simulate;
+        computer = "both";
     }
 
     if (computer) {
@@ -139,6 +292,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
 std::string usageText()
 {
     return "Usage: brannoch [--seed N] [--computer 2|both [--policy1 P] [--policy2 P]]\n"
+           "       brannoch --simulate N FILE1 FILE2 [--policy1 P] [--policy2 P] [--seed S]\n"
+           "                [--jobs J] [--format table|csv|json] [--sweep ATTRIBUTE=LO..HI]\n"
+           "                [--show-bout I]\n"
            "A sparring duel between two longsword fighters, played by two players at one\n"
            "keyboard, or by one player against the computer. The program asks for\n"
            "everything it needs; answers can also come from a file or a pipe.\n"
@@ -159,6 +315,28 @@ std::string usageText()
            "The computer answers its fighter's questions in the bouts and shows each\n"
            "answer as if typed; you still answer the names, the character files, the\n"
            "attributes, the pauses, the rematch and the saving.\n"
+           "\n"
+           "Balancing fighters:\n"
+           "  --simulate N FILE1 FILE2\n"
+           "                    the computer plays N bouts (1 to 9223372036854775807)\n"
+           "                    between the fighters of two character files, and prints\n"
+           "                    who wins how often with 95 % intervals, how long bouts\n"
+           "                    last, how they end and where the wounds land; the files\n"
+           "                    are only read, and each fighter is named by its file's\n"
+           "                    name without '.brn'\n"
+           "  --policy1 P, --policy2 P\n"
+           "                    how the computer plays each fighter (smart by default)\n"
+           "  --seed S          the run's seed (default: the clock; it is printed)\n"
+           "  --jobs J          play on J threads (default: every hardware thread); the\n"
+           "                    figures are the same for any J\n"
+           "  --format F        table (the default), csv or json\n"
+           "  --sweep A=LO..HI  N bouts for each value from LO to HI of fighter 1's A:\n"
+           "                    pool, strength, toughness, endurance, health, willpower\n"
+           "                    or reflex\n"
+           "  --show-bout I     print bout I (0 to N - 1) as the game prints it, after the\n"
+           "                    command that replays it\n"
+           "A run on a terminal shows its progress on standard error; Ctrl-C stops it and\n"
+           "prints the figures of the bouts finished, marked partial (exit status 130).\n"
            "\n"
            "Character files (NAME.brn) are read from and saved to the current directory.\n"
            "See brannoch(6) for the whole game.\n";

@@ -1,5 +1,5 @@
 // The program's command line: a seed to replay a duel, the computer at one seat or
-// both, help and version, and a clear refusal of anything else.
+// both, the balance simulation, help and version, and a clear refusal of anything else.
 #pragma once
 
 #include <array>
@@ -9,15 +9,32 @@
 #include <string>
 #include <string_view>
 
+#include "duel/simulation.h"
 #include "players/computer.h"
 
+// --simulate N FILE1 FILE2 and the options that only go with it.
+struct SimulationOptions {
+    enum class Format { table, csv, json };
+
+    std::uint64_t bouts = 0;
+    std::array<std::string, 2> files;
+    // --jobs; without it, every hardware thread.
+    std::optional<unsigned> jobs;
+    Format format = Format::table;
+    std::optional<Sweep> sweep;
+    std::optional<std::uint64_t> showBout;
+};
+
 struct CommandLine {
-    enum class Action { play, help, version, refuse };
+    enum class Action { play, simulate, help, version, refuse };
     Action action = Action::play;
     // Set by --seed; without it the duel is seeded from the clock.
     std::optional<std::uint32_t> seed;
-    // Who plays fighter 1 and fighter 2: --computer and --policy1/--policy2.
+    // Who plays fighter 1 and fighter 2: --computer and --policy1/--policy2. A
+    // simulation has the computer at both seats, smart unless a policy says otherwise.
     std::array<Seat, 2> seats = {Seat::keyboard, Seat::keyboard};
+    // For simulate.
+    SimulationOptions simulation;
     // For refuse: the one line that says what is wrong, without its line end.
     std::string complaint;
 };

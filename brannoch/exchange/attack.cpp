@@ -160,6 +160,15 @@ void describeAttack(Duel& duel, int number)
     console.print(" of %s", duel.opponent(number).name);
 }
 
+std::string_view targetLocation(int attackCode)
+{
+    if (attackCode == pommelStrike) {
+        return "head";
+    }
+    const AttackWords* words = wordsFor(attackCode);
+    return words != nullptr ? words->location : std::string_view{};
+}
+
 int chooseFeint(Duel& duel, int number, int attackCode, int pool, const std::string& name)
 {
     if (!isSwing(attackCode) || pool < 3) {

@@ -34,5 +34,9 @@ void declareAttack(Duel& duel, int fighter, std::string_view optionTwoLine);
 // Announces the fighter's attack and sets its base target number.
 void describeAttack(Duel& duel, int fighter);
 
+// Where an attack is aimed, in the words its announcement uses ("lower legs", "chest");
+// the pommel strike aims at the head. Empty for a beat and for any other code.
+std::string_view targetLocation(int attackCode);
+
 // Offers a feint after the defender has committed; returns the attacker's pool.
 int chooseFeint(Duel& duel, int fighter, int attackCode, int pool, const std::string& name);

@@ -48,5 +48,8 @@ void drawCounterAttack(Duel& duel, int winner)
     if (!row.endLine[winner - 1].empty()) {
         duel.console.print(row.endLine[winner - 1]);
         duel.state.boutOver = 1;
+        if (duel.observer != nullptr) {
+            duel.observer->boutEnds(BoutEnd::counter);
+        }
     }
 }

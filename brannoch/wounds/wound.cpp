@@ -73,6 +73,9 @@ void takeRow(Duel& duel, const WoundRow& row, Fighter& victim)
     if (row.effect == Effect::endsBout) {
         duel.console.print(row.followUp, victim.name);
         state.boutOver = 1;
+        if (duel.observer != nullptr) {
+            duel.observer->boutEnds(BoutEnd::wound);
+        }
     } else if (row.effect == Effect::halvesPool) {
         victim.availableDice /= 2;
     }
@@ -103,6 +106,9 @@ void resolveWound(Duel& duel, int level, int attacker)
     // The players see the level before the cap and the attack code as the location.
     duel.console.print("\n%s takes a level %d wound to area %d of location %d", victim.name,
                        std::to_string(woundLevel), area, code);
+    if (duel.observer != nullptr) {
+        duel.observer->wounded(3 - attacker, code, clampToInt(woundLevel));
+    }
     long long rowLevel = std::min(woundLevel, 5LL);
     state.victimWillpower = victim.willpower;
     duel.console.print("\n");
@@ -128,5 +134,8 @@ void resolveWound(Duel& duel, int level, int attacker)
     if (state.boutOver == 1) {
         striker.kills = addSaturating(striker.kills, 1);
         victim.deaths = addSaturating(victim.deaths, 1);
+        if (duel.observer != nullptr) {
+            duel.observer->fell(3 - attacker, false);
+        }
     }
 }

@@ -32,6 +32,9 @@ status=$?
 head -n 1 out | grep -q '^Usage: brannoch' || fail "--help prints no usage line"
 grep -q -- '--seed N' out || fail "--help does not mention --seed"
 grep -q -- '--computer both' out || fail "--help does not mention --computer"
+for option in '--simulate N FILE1 FILE2' '--jobs J' '--format F' '--sweep A=LO..HI' '--show-bout I'; do
+    grep -q -- "$option" out || fail "--help does not tell $option"
+done
 [ -s err ] && fail "--help writes to standard error"
 
 bounded out err "$program" --version < answers

@@ -2,6 +2,8 @@
 // refusals that keep a mistyped line from starting a duel.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,7 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "('--computer 2' or 'both')" +
                         hint},
         RefusalCase{
-            "GluedValue", {"--computerboth"}, "brannoch: unknown option '--computerboth'" + hint}),
+            "GluedValue", {"--computerboth"}, "brannoch: unknown option '--computerboth'" + hint},
+        RefusalCase{"FilesWithoutSimulate",
+                    {"a.brn", "b.brn"},
+                    "brannoch: unexpected argument 'a.brn'" + hint},
+        RefusalCase{"FormatWithoutSimulate",
+                    {"--format", "csv"},
+                    "brannoch: option '--format' goes with --simulate N FILE1 FILE2" + hint},
+        RefusalCase{"SweepPastInt",
+                    {"--simulate", "5", "a", "b", "--sweep", "reflex=2..2147483648"},
+                    "brannoch: a sweep reads ATTRIBUTE=LO..HI with whole numbers LO and HI, "
+                    "not 'reflex=2..2147483648'" +
+                        hint},
+        RefusalCase{"HealthSweepFromZero",
+                    {"--simulate", "5", "a", "b", "--sweep", "health=0..2"},
+                    "brannoch: a sweep of health must start at 1 or more: below that the game "
+                    "asks for it at the keyboard" +
+                        hint},
+        RefusalCase{"PolicyWithoutComputerOrSimulation",
+                    {"--policy1", "random"},
+                    "brannoch: option '--policy1' needs the computer to play fighter 1 "
+                    "('--computer both')" +
+                        hint}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AnswerCase {
@@ -176,6 +199,102 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"HelpAfterSeed", {"--seed", "3", "--help"}, Action::help},
                       AnswerCase{"HelpBeforeFault", {"--help", "--bogus"}, Action::help}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct SimulationCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::uint64_t bouts;
+    std::array<std::string, 2> files;
+    std::array<Seat, 2> seats;
+    std::optional<unsigned> jobs;
+    SimulationOptions::Format format;
+    std::optional<std::uint64_t> showBout;
+};
+
+class AcceptedSimulation : public ::testing::TestWithParam<SimulationCase> {};
+
+TEST_P(AcceptedSimulation, TakesEveryValueWhereItBelongs)
+{
+    const CommandLine line = parse(GetParam().arguments);
+    ASSERT_EQ(line.action, Action::simulate) << line.complaint;
+    const SimulationOptions& simulation = line.simulation;
+    EXPECT_EQ(simulation.bouts, GetParam().bouts);
+    EXPECT_EQ(simulation.files, GetParam().files);
+    EXPECT_EQ(line.seats, GetParam().seats);
+    EXPECT_EQ(simulation.jobs, GetParam().jobs);
+    EXPECT_EQ(simulation.format, GetParam().format);
+    EXPECT_EQ(simulation.showBout, GetParam().showBout);
+}
+
+using Format = SimulationOptions::Format;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AcceptedSimulation,
+    ::testing::Values(SimulationCase{"Plain",
+                                     {"--simulate", "100", "a.brn", "b.brn"},
+                                     100,
+                                     {"a.brn", "b.brn"},
+                                     {Seat::smart, Seat::smart},
+                                     std::nullopt,
+                                     Format::table,
+                                     std::nullopt},
+                      SimulationCase{"EveryOptionAndFilesLast",
+                                     {"--seed=5", "--jobs", "3", "--format=json", "--policy2",
+                                      "random", "--show-bout", "7", "--simulate=8", "x/a.brn",
+                                      "b.brn"},
+                                     8,
+                                     {"x/a.brn", "b.brn"},
+                                     {Seat::smart, Seat::random},
+                                     3u,
+                                     Format::json,
+                                     7u},
+                      SimulationCase{"MostBoutsAndJobs",
+                                     {"--simulate", "9223372036854775807", "a", "b", "--jobs",
+                                      "256", "--policy1", "random", "--format", "csv"},
+                                     9223372036854775807u,
+                                     {"a", "b"},
+                                     {Seat::random, Seat::smart},
+                                     256u,
+                                     Format::csv,
+                                     std::nullopt},
+                      SimulationCase{"LastBoutShown",
+                                     {"--simulate", "10", "a.brn", "b.brn", "--show-bout", "9"},
+                                     10,
+                                     {"a.brn", "b.brn"},
+                                     {Seat::smart, Seat::smart},
+                                     std::nullopt,
+                                     Format::table,
+                                     9u}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SweepCase {
+    const char* value;
+    std::string_view attribute;
+    int low;
+    int high;
+};
+
+class AcceptedSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(AcceptedSweep, VariesThatValueOverItsRange)
+{
+    const std::vector<std::string_view> arguments = {"--simulate", "5",       "a",
+                                                     "b",          "--sweep", GetParam().value};
+    const CommandLine line = parse(arguments);
+    ASSERT_EQ(line.action, Action::simulate) << line.complaint;
+    ASSERT_TRUE(line.simulation.sweep.has_value());
+    EXPECT_EQ(line.simulation.sweep->attribute.name, GetParam().attribute);
+    EXPECT_EQ(line.simulation.sweep->low, GetParam().low);
+    EXPECT_EQ(line.simulation.sweep->high, GetParam().high);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, AcceptedSweep,
+                         ::testing::Values(SweepCase{"reflex=2..10", "reflex", 2, 10},
+                                           SweepCase{"pool=1..1", "pool", 1, 1},
+                                           SweepCase{"health=1..3", "health", 1, 3},
+                                           SweepCase{"toughness=-3..-1", "toughness", -3, -1},
+                                           SweepCase{"strength=-2147483648..2147483647", "strength",
+                                                     INT32_MIN, INT32_MAX}));
 
 TEST(CommandLine, VersionIsOneLineNamingTheProgram)
 {

@@ -1,0 +1,411 @@
+// The balance simulation in-process: its counts against the text of the same bouts,
+// the random policy against the game fed random typed answers, the figures' arithmetic,
+// and a sweep's row against a run of a file that holds that value.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/duel_state.h"
+#include "duel/balance_report.h"
+#include "duel/command_line.h"
+#include "duel/run_duel.h"
+#include "duel/simulation.h"
+#include "duel/simulation_program.h"
+#include "working_folder.h"
+
+namespace {
+
+// A fighter with the nine numbers of its character file, in the file's order.
+Fighter fighter(const std::string& name, std::array<int, 9> values)
+{
+    Fighter f;
+    f.name = name;
+    int* const fields[] = {&f.combatPool, &f.strength, &f.toughness, &f.endurance, &f.health,
+                           &f.willpower,  &f.reflex,   &f.kills,     &f.deaths};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        *fields[i] = values[i];
+    }
+    return f;
+}
+
+// Unlike each other, so that a count given to the wrong fighter shows.
+Matchup annAndBob(Seat first, Seat second)
+{
+    Matchup matchup;
+    matchup.fighters = {fighter("Ann", {12, 5, 4, 6, 5, 4, 5, 3, 1}),
+                        fighter("Bob", {10, 6, 5, 5, 5, 5, 6, 0, 0})};
+    matchup.seats = {first, second};
+    return matchup;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// What a bout's text and the fighters' records say, counted as the simulation counts.
+void countFromText(const std::string& text, const Duel& duel, const Matchup& matchup, Tally& tally)
+{
+    ++tally.bouts;
+    const std::size_t passes = occurrences(text, "have both players secretly throw");
+    if (passes >= tally.passes.size()) {
+        tally.passes.resize(passes + 1);
+    }
+    ++tally.passes[passes];
+
+    static const std::regex woundLine(
+        "\n(\\S+) takes a level (-?[0-9]+) wound to area [0-9]+ of location ([0-9]+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), woundLine);
+         it != std::sregex_iterator(); ++it) {
+        const int victim = (*it)[1] == "Ann" ? 0 : 1;
+        const int level = std::stoi((*it)[2]);
+        FighterCounts& counts = tally.fighters[victim];
+        ++counts.wounds;
+        ++counts.woundsByCode[std::stoul((*it)[3])];
+        ++counts.woundsByLevel[level <= 0 ? 0 : level >= 5 ? 5 : level];
+    }
+
+    bool fell[2];
+    bool coma[2];
+    for (int f = 0; f < 2; ++f) {
+        fell[f] = duel.state.fighters[f].deaths > matchup.fighters[f].deaths;
+        coma[f] = text.find("thud! " + matchup.fighters[f].name + " ha") != std::string::npos;
+        if (coma[f]) {
+            ++tally.fighters[f].fellIntoComa;
+        } else if (fell[f]) {
+            ++tally.fighters[f].fellToWound;
+        }
+    }
+    ++tally.outcomes[fell[0] && fell[1] ? bothFall
+                     : fell[1]          ? firstWins
+                     : fell[0]          ? secondWins
+                                        : neitherFalls];
+    const BoutEnd end = coma[0] || coma[1]                                     ? BoutEnd::coma
+                        : text.find("the bout is a draw") != std::string::npos ? BoutEnd::draw
+                        : text.find("i have not finished this part") != std::string::npos
+                            ? BoutEnd::counter
+                            : BoutEnd::wound;
+    ++tally.endings[static_cast<std::size_t>(end)];
+}
+
+class CountsTest : public ::testing::TestWithParam<std::pair<Seat, Seat>> {};
+
+// The observer's counts are those the bout's own text shows: every pass, every wound
+// line with its victim, level and location, every fall, and how the bout ended.
+TEST_P(CountsTest, AreWhatTheBoutsTextShows)
+{
+    const Matchup matchup = annAndBob(GetParam().first, GetParam().second);
+    Tally counted;
+    Tally fromText;
+    for (std::uint64_t bout = 0; bout < 300; ++bout) {
+        const std::uint32_t duelSeed = boutSeed(99, bout);
+        playCountedBout(matchup, duelSeed, counted);
+
+        std::istringstream in;
+        std::ostringstream out;
+        Console console(in, out);
+        const auto first = makeComputer(matchup.seats[0], duelSeed, 1);
+        const auto second = makeComputer(matchup.seats[1], duelSeed, 2);
+        Duel duel{console, Random{}, DuelState{}};
+        duel.players[0] = first.get();
+        duel.players[1] = second.get();
+        playFirstBout(duel, matchup.fighters[0], matchup.fighters[1], duelSeed);
+        countFromText(out.str(), duel, matchup, fromText);
+        ASSERT_EQ(counted, fromText) << "bout " << bout << ", duel seed " << duelSeed << ":\n"
+                                     << out.str();
+    }
+    // The bouts went through more than one way of ending and the wounds through every level.
+    EXPECT_GT(counted.outcomes[firstWins], 0u);
+    EXPECT_GT(counted.outcomes[secondWins], 0u);
+    EXPECT_GT(counted.fighters[0].wounds + counted.fighters[1].wounds, 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, CountsTest,
+                         ::testing::Values(std::pair{Seat::random, Seat::random},
+                                           std::pair{Seat::smart, Seat::random},
+                                           std::pair{Seat::smart, Seat::smart}),
+                         [](const auto& info) {
+                             return std::string(nameOf(info.param.first)) + "Against" +
+                                    std::string(nameOf(info.param.second));
+                         });
+
+TEST(Simulation, CountsAreTheSameForAnyNumberOfJobs)
+{
+    const Matchup matchup = annAndBob(Seat::random, Seat::smart);
+    const Tally one = simulate(matchup, 5, 2000, 1);
+    EXPECT_EQ(one.bouts, 2000u);
+    EXPECT_EQ(simulate(matchup, 5, 2000, 2), one);
+    EXPECT_EQ(simulate(matchup, 5, 2000, 7), one);
+    EXPECT_NE(simulate(matchup, 6, 2000, 2), one);
+}
+
+TEST(Simulation, AStopRequestEndsTheRunWithTheBoutsFinished)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> done{0};
+    RunControl control;
+    control.stop = &stop;
+    control.done = &done;
+    control.whileWaiting = [&] { stop = true; };
+    const Tally tally =
+        simulate(annAndBob(Seat::random, Seat::random), 5, UINT64_MAX / 2, 2, control);
+    EXPECT_TRUE(stop);
+    EXPECT_GT(tally.bouts, 0u);
+    EXPECT_EQ(tally.bouts, done.load());
+    std::uint64_t outcomes = 0;
+    for (const std::uint64_t count : tally.outcomes) {
+        outcomes += count;
+    }
+    EXPECT_EQ(outcomes, tally.bouts);
+}
+
+// A person who types any number the prompt's kind could take, at random; the game
+// refuses what it does not accept and asks again, so every accepted answer ends up as
+// likely as any other: the random policy's definition, reached without its code.
+class RandomTypist final : public Player {
+  public:
+    explicit RandomTypist(std::uint64_t seed) : random_(seed) {}
+
+    bool answer(Console& console, const Question& question, int& field) override
+    {
+        const auto [low, high] = rangeOf(question.decision);
+        // The range must hold every answer the question accepts, or some would never come.
+        EXPECT_GE(question.accepted.lowest(), low);
+        EXPECT_LE(question.accepted.highest(), high);
+        console.type(std::to_string(std::uniform_int_distribution<int>(low, high)(random_)));
+        return console.readNumber(field);
+    }
+
+  private:
+    static std::pair<int, int> rangeOf(Decision decision)
+    {
+        switch (decision) {
+        case Decision::stance:
+        case Decision::evadeKind:
+        case Decision::feint:
+            return {1, 3};
+        case Decision::redOrWhite:
+            return {0, 1};
+        case Decision::offensiveTechnique:
+            return {1, 5};
+        case Decision::defensiveTechnique:
+            return {1, 6};
+        case Decision::area:
+        case Decision::feintArea:
+            return {1, 14};
+        default:
+            return {0, 30}; // dice: more than these fighters' pools reach
+        }
+    }
+
+    std::mt19937_64 random_;
+};
+
+class IndependentCount : public InWorkingFolder {};
+
+// Who fell, from the record line after the bout; the files hold Ann at 3-1 and Bob at 0-0.
+std::pair<bool, bool> fallsInRecordLine(const std::string& dialogue)
+{
+    int annKills = 0;
+    int annDeaths = 0;
+    int bobKills = 0;
+    int bobDeaths = 0;
+    const std::size_t at = dialogue.find("shall Ann (");
+    if (at == std::string::npos ||
+        std::sscanf(dialogue.c_str() + at, "shall Ann (%d-%d) and Bob (%d-%d)", &annKills,
+                    &annDeaths, &bobKills, &bobDeaths) != 4) {
+        ADD_FAILURE() << "no record line in:\n" << dialogue.substr(dialogue.size() - 500);
+        return {false, false};
+    }
+    return {annDeaths > 1, bobDeaths > 0};
+}
+
+TEST_F(IndependentCount, RandomPolicyGivesTheSharesOfTheGameFedRandomTypedAnswers)
+{
+    std::ofstream("Ann.brn") << "12 5 4 6 5 4 5 3 1 ";
+    std::ofstream("Bob.brn") << "10 6 5 5 5 5 6 0 0 ";
+
+    constexpr std::uint64_t gameBouts = 2500;
+    std::array<std::uint64_t, outcomeCount> game{};
+    for (std::uint64_t bout = 0; bout < gameBouts; ++bout) {
+        std::istringstream in("Ann\nBob\ny\nn\nn\n");
+        std::ostringstream out;
+        Console console(in, out);
+        RandomTypist ann(2 * bout);
+        RandomTypist bob(2 * bout + 1);
+        runProgram(console, static_cast<std::uint32_t>(1000 + bout), {&ann, &bob});
+        const auto [annFell, bobFell] = fallsInRecordLine(out.str());
+        ++game[annFell && bobFell ? bothFall
+               : bobFell          ? firstWins
+               : annFell          ? secondWins
+                                  : neitherFalls];
+    }
+
+    const Tally simulated = simulate(annAndBob(Seat::random, Seat::random), 777, 20000, 2);
+    for (int outcome = 0; outcome < outcomeCount; ++outcome) {
+        const Share ours = shareOf(simulated.outcomes[outcome], simulated.bouts);
+        const Share theirs = shareOf(game[outcome], gameBouts);
+        EXPECT_TRUE(ours.low <= theirs.high && theirs.low <= ours.high)
+            << "outcome " << outcome << ": simulated " << ours.share << " (" << ours.low << " to "
+            << ours.high << "), the game " << theirs.share << " (" << theirs.low << " to "
+            << theirs.high << ")";
+    }
+}
+
+struct ShareCase {
+    std::uint64_t count;
+    std::uint64_t total;
+    double low;
+    double high;
+};
+
+class WilsonInterval : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(WilsonInterval, HasItsKnownEnds)
+{
+    const Share share = shareOf(GetParam().count, GetParam().total);
+    EXPECT_NEAR(share.low, GetParam().low, 5e-5);
+    EXPECT_NEAR(share.high, GetParam().high, 5e-5);
+    EXPECT_LE(share.low, share.share);
+    EXPECT_GE(share.high, share.share);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, WilsonInterval,
+    ::testing::Values(ShareCase{0, 10, 0.0, 0.27753}, ShareCase{10, 10, 0.72247, 1.0},
+                      ShareCase{5, 10, 0.23659, 0.76341}, ShareCase{1, 1, 0.20654, 1.0},
+                      ShareCase{612, 1000, 0.58144, 0.64168}, ShareCase{0, 0, 0.0, 0.0}));
+
+struct LengthCase {
+    const char* name;
+    std::vector<std::uint64_t> passes; // bouts of 0, 1, 2, ... passes
+    double mean;
+    std::uint64_t median;
+    std::uint64_t ninetieth;
+};
+
+class BoutLengths : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(BoutLengths, AreTheNearestRanksOfTheHistogram)
+{
+    const Lengths lengths = lengthsOf(GetParam().passes);
+    EXPECT_DOUBLE_EQ(lengths.mean, GetParam().mean);
+    EXPECT_EQ(lengths.median, GetParam().median);
+    EXPECT_EQ(lengths.ninetieth, GetParam().ninetieth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Histograms, BoutLengths,
+    ::testing::Values(LengthCase{"None", {}, 0, 0, 0}, LengthCase{"OneBout", {0, 0, 0, 1}, 3, 3, 3},
+                      // Ten bouts of 1 to 10 passes: the 5th and the 9th.
+                      LengthCase{"OneToTen", {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 5.5, 5, 9},
+                      // Eleven bouts: the 6th and the 10th.
+                      LengthCase{"OneToEleven", {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 6, 6, 10},
+                      // 89 short bouts and 11 long: the 90th bout is a long one.
+                      LengthCase{"LongTail", {0, 89, 0, 0, 0, 0, 0, 0, 0, 0, 11}, 1.99, 1, 10},
+                      LengthCase{"HalfAndHalf", {0, 50, 50}, 1.5, 1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A sweep's row for a value plays the same bouts as a run whose file holds that value
+// for fighter 1, and changes nothing of fighter 2.
+class SweepRow : public InWorkingFolder {};
+
+std::string csvOf(const std::vector<std::string_view>& arguments)
+{
+    const CommandLine line = parseCommandLine(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::simulate) << line.complaint;
+    std::ostringstream out;
+    std::ostringstream err;
+    const SimulationIo io{out, err};
+    EXPECT_EQ(runSimulation(line, line.seed.value_or(0), io), 0) << err.str();
+    return out.str();
+}
+
+// The cells of a CSV line, with the sweep's two columns (attribute, value) left out.
+std::vector<std::string> cellsWithoutTheSweep(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::stringstream stream(line);
+    for (std::string cell; std::getline(stream, cell, ',');) {
+        cells.push_back(cell);
+    }
+    if (cells.size() > 9) {
+        cells.erase(cells.begin() + 7, cells.begin() + 9);
+    }
+    return cells;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> all;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        all.push_back(line);
+    }
+    return all;
+}
+
+TEST_F(SweepRow, PlaysTheBoutsOfAFileWithThatValue)
+{
+    std::ofstream("Ann.brn") << "12 5 4 6 5 4 5 3 1 ";
+    std::ofstream("Bob.brn") << "10 6 5 5 5 5 6 0 0 ";
+    std::filesystem::create_directory("stronger");
+    std::ofstream("stronger/Ann.brn") << "12 7 4 6 5 4 5 3 1 ";
+
+    const std::vector<std::string> sweep =
+        lines(csvOf({"--simulate", "400", "Ann.brn", "Bob.brn", "--seed", "3", "--policy1",
+                     "random", "--sweep", "strength=6..7", "--format", "csv", "--jobs", "2"}));
+    const std::vector<std::string> plain =
+        lines(csvOf({"--simulate", "400", "stronger/Ann.brn", "Bob.brn", "--seed", "3", "--policy1",
+                     "random", "--format", "csv", "--jobs", "2"}));
+    ASSERT_EQ(sweep.size(), 3u);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(sweep[0], plain[0]);
+    EXPECT_TRUE(sweep[2].starts_with("3,400,no,Ann,Bob,random,smart,strength,7,12,7,")) << sweep[2];
+    EXPECT_EQ(cellsWithoutTheSweep(sweep[2]), cellsWithoutTheSweep(plain[1]));
+    EXPECT_NE(cellsWithoutTheSweep(sweep[1]), cellsWithoutTheSweep(plain[1]));
+}
+
+// Ctrl-C can come before any bout has finished: the figures then say so instead of
+// dividing by nothing.
+TEST(Report, OfNoBoutFinishedSaysSoInEveryFormat)
+{
+    RunDescription run;
+    run.seed = 8;
+    run.bouts = 1000;
+    run.matchup = annAndBob(Seat::smart, Seat::random);
+    run.files = {"Ann.brn", "Bob.brn"};
+    run.partial = true;
+    const std::vector<ReportRow> rows = {ReportRow{}};
+
+    const std::string table = tableReport(run, rows);
+    EXPECT_NE(table.find("PARTIAL: stopped after 0 of 1000 bouts"), std::string::npos) << table;
+    EXPECT_NE(table.find("no bout finished"), std::string::npos) << table;
+    EXPECT_EQ(table.find("nan"), std::string::npos) << table;
+
+    const std::string json = jsonReport(run, rows);
+    EXPECT_NE(json.find("\"partial\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"fighter1\": null"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"median\": null"), std::string::npos) << json;
+    EXPECT_EQ(json.find("nan"), std::string::npos) << json;
+
+    const std::vector<std::string> csv = lines(csvReport(run, rows));
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_TRUE(csv[1].starts_with("8,0,yes,Ann,Bob,smart,random,,,")) << csv[1];
+    EXPECT_EQ(csv[1].find("nan"), std::string::npos) << csv[1];
+}
+
+} // namespace
