@@ -1,30 +1,390 @@
-// The smart policy.
+// The smart policy: each question answered from the lookahead's worths, the secret
+// throw mixed from the worths of the four pairs of throws.
 #include "players/smart.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
 #include "core/duel_state.h"
+#include "exchange/attack.h"
+#include "exchange/defence.h"
+#include "exchange/stance.h"
+#include "players/lookahead.h"
+#include "players/pool_odds.h"
+
+namespace {
+
+// The dice a fighter will have at the first exchange of the coming round, thrown
+// red or white: the pool after pain, the stance modifier, and the shock of the
+// latest wound beyond the pain.
+int diceAtRoundStart(const Fighter& fighter, bool red)
+{
+    long long dice = std::max(0LL, static_cast<long long>(fighter.combatPool) - fighter.pain);
+    if (fighter.targetNumber != 4 && (fighter.stance == 1 || fighter.stance == 3)) {
+        dice += (fighter.stance == 1) != red ? 2 : -2;
+    }
+    if (fighter.shock > fighter.pain) {
+        dice -= static_cast<long long>(fighter.shock) - fighter.pain;
+    }
+    return static_cast<int>(std::clamp<long long>(dice, 0, INT_MAX));
+}
+
+Defence defenceOf(int technique)
+{
+    switch (technique) {
+    case counterTechnique:
+        return Defence::counter;
+    case parryTechnique:
+        return Defence::parry;
+    case fullEvasionTechnique:
+        return Defence::fullEvasion;
+    default:
+        return Defence::other;
+    }
+}
+
+// Whether the opponent has declared its attack of this exchange already: the faster
+// fighter declares last, fighter 1 first between equals.
+bool opponentDeclared(const DuelState& state, int fighter)
+{
+    const Fighter& first = state.fighters[0];
+    const Fighter& second = state.fighters[1];
+    const bool firstDeclaresLast = first.reflex > second.reflex;
+    return fighter == 1 ? firstDeclaresLast : !firstDeclaresLast;
+}
+
+// Worths of the four pairs of throws, [mine][theirs] with 0 red and 1 white, for me
+// and for the opponent (its own chance of winning, [its][mine]).
+struct Throws {
+    double mine[2][2];
+    double theirs[2][2];
+};
+
+// The chance of red for the row player in a two-by-two game where row wins
+// row[r][c] and column wins column[c][r]: a choice that is best whatever the column
+// player does is played for sure; otherwise the mix that leaves the column player
+// nothing to choose between its throws.
+double mixedRed(const double row[2][2], const double column[2][2])
+{
+    if (row[0][0] >= row[1][0] && row[0][1] >= row[1][1]) {
+        return 1;
+    }
+    if (row[1][0] >= row[0][0] && row[1][1] >= row[0][1]) {
+        return 0;
+    }
+    // The column player with a choice best whatever the row does: answer it.
+    if (column[0][0] >= column[1][0] && column[0][1] >= column[1][1]) {
+        return row[0][0] > row[1][0] ? 1 : 0;
+    }
+    if (column[1][0] >= column[0][0] && column[1][1] >= column[0][1]) {
+        return row[0][1] > row[1][1] ? 1 : 0;
+    }
+    const double denominator = column[0][0] - column[0][1] - column[1][0] + column[1][1];
+    if (denominator == 0) {
+        return 0.5;
+    }
+    return std::clamp((column[1][1] - column[0][1]) / denominator, 0.0, 1.0);
+}
+
+Style styleOf(const double logWeight[3])
+{
+    double weight[3];
+    double sum = 0;
+    const double top = std::max({logWeight[0], logWeight[1], logWeight[2]});
+    for (int i = 0; i < 3; ++i) {
+        weight[i] = std::exp(logWeight[i] - top);
+        sum += weight[i];
+    }
+    // A style all but ruled out is not weighed at all: it only costs time.
+    for (double& w : weight) {
+        w /= sum;
+        if (w < 0.02) {
+            w = 0;
+        }
+    }
+    sum = weight[0] + weight[1] + weight[2];
+    return Style{weight[0] / sum, weight[1] / sum, weight[2] / sum};
+}
+
+} // namespace
 
 int SmartPolicy::choose(const Question& question)
 {
+    watch(question);
+    const int wanted = decide(question);
+    return question.accepted.contains(wanted) ? wanted : question.accepted.nearest(wanted);
+}
+
+void SmartPolicy::weigh(const double likelihood[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        style_[i] += std::log(std::max(likelihood[i], 1e-6));
+    }
+    // Evidence is kept within bounds, so that a style that changes its ways is
+    // noticed again.
+    const double top = std::max({style_[0], style_[1], style_[2]});
+    for (double& w : style_) {
+        w = std::max(w - top, -12.0);
+    }
+}
+
+void SmartPolicy::watch(const Question& question)
+{
+    const DuelState& state = question.known;
+    const int number = question.fighter;
+    const Fighter& other = state.fighters[2 - number];
+    const bool newPass =
+        question.decision == Decision::redOrWhite || question.decision == Decision::stance;
+    if (throwPending_) {
+        throwPending_ = false;
+        // A pass that asked nothing of us: nobody attacked, so the opponent threw white.
+        const bool red = !newPass && other.red == 1;
+        const double likelihood[3] = {0.5, red ? 0.97 : 0.03, 0.5};
+        weigh(likelihood);
+    }
+    if (defencePending_ && !newPass) {
+        defencePending_ = false;
+        // The technique the opponent chose against our last attack.
+        const int technique = state.defenseTechnique;
+        if (technique != 0) {
+            const bool couldPay = defenderPool_ > 2;
+            double uniform = technique == parryTechnique         ? (couldPay ? 0.25 : 0.5)
+                             : technique >= fullEvasionTechnique ? (couldPay ? 1.0 / 12 : 1.0 / 6)
+                                                                 : 0.25;
+            const double best = technique == parryTechnique         ? 0.45
+                                : technique == fullEvasionTechnique ? 0.45
+                                : technique == counterTechnique     ? 0.08
+                                                                    : 0.01;
+            const double likelihood[3] = {best, technique == parryTechnique ? 0.95 : 0.01, uniform};
+            weigh(likelihood);
+        }
+    } else if (defencePending_) {
+        defencePending_ = false;
+    }
+    // The opponent's attack on us, seen when we are asked how to defend.
+    if (question.decision == Decision::defensiveTechnique ||
+        (question.decision == Decision::defenceDice && state.defenseTechnique == 0)) {
+        const int committed = other.committedDice;
+        const long long pool = static_cast<long long>(other.availableDice) + committed;
+        if (pool >= 0 && pool <= 4 * mostDiceWeighed && committed >= 0) {
+            const bool half = committed == pool / 2;
+            double best = 0.5 / static_cast<double>(pool + 1);
+            Lookahead look(sideOf(state.fighters[number - 1]), sideOf(other));
+            Lookahead::Contest c;
+            c.attackerIsMe = false;
+            c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+            c.attackCode = other.attackCode;
+            c.attackTarget = other.targetNumber + other.evadeDice / 2;
+            const int ideal = look.bestAttackDice(c, static_cast<int>(pool),
+                                                  sideOf(state.fighters[number - 1]).dice)
+                                  .dice;
+            if (std::abs(ideal - committed) <= 1) {
+                best += 0.5;
+            }
+            double likelihood[3] = {best, half ? 0.9 : 0.01, 1.0 / static_cast<double>(pool + 1)};
+            // A won counter chose the attack; otherwise the area tells as well.
+            if (state.counterInitiative != 3 - number && other.attackCode >= 1 &&
+                other.attackCode <= 14) {
+                likelihood[1] *= other.attackCode == 12 ? 0.95 : 0.005;
+                likelihood[2] *= 1.0 / 14;
+                likelihood[0] *= 0.1;
+            }
+            weigh(likelihood);
+        }
+    }
+}
+
+int SmartPolicy::chooseThrow(const Question& question)
+{
+    const DuelState& state = question.known;
+    const Fighter& self = state.fighters[question.fighter - 1];
+    const Fighter& other = state.fighters[2 - question.fighter];
+    const Style style = styleOf(style_);
+    const bool iDeclareFirst = !opponentDeclared(state, question.fighter);
+    Throws worth{};
+    // One lookahead for each pair of dice the throws lead to; mostly a single one.
+    std::unique_ptr<Lookahead> looks[2][2];
+    for (int mine = 0; mine < 2; ++mine) {
+        for (int theirs = 0; theirs < 2; ++theirs) {
+            Side me = sideOf(self);
+            Side them = sideOf(other);
+            me.dice = std::min(diceAtRoundStart(self, mine == 0), mostDiceWeighed);
+            them.dice = std::min(diceAtRoundStart(other, theirs == 0), mostDiceWeighed);
+            Lookahead* look = nullptr;
+            for (int m = 0; m <= mine && look == nullptr; ++m) {
+                for (int t = 0; t < 2 && look == nullptr; ++t) {
+                    if (looks[m][t] && looks[m][t]->side(true).dice == me.dice &&
+                        looks[m][t]->side(false).dice == them.dice) {
+                        look = looks[m][t].get();
+                    }
+                }
+            }
+            if (look == nullptr) {
+                looks[mine][theirs] = std::make_unique<Lookahead>(me, them, style);
+                look = looks[mine][theirs].get();
+            }
+            double fell = 0;
+            double mineWorth = 0;
+            if (mine == 0 && theirs == 0) {
+                mineWorth = look->strikesWorth(iDeclareFirst, &fell);
+            } else if (mine == 0) {
+                mineWorth = look->openingContest(true);
+            } else if (theirs == 0) {
+                mineWorth = look->openingContest(false);
+            } else {
+                mineWorth = standing(me, them, 0);
+            }
+            worth.mine[mine][theirs] = mineWorth;
+            // A double fall is worth little to either: the opponent's worth is not
+            // simply the rest of mine.
+            worth.theirs[theirs][mine] = 1.0 - mineWorth - (1.0 - 2 * bothFellWorth) * fell;
+        }
+    }
+    const double balanced = mixedRed(worth.mine, worth.theirs);
+    // Against the styles that are no best answers, answer the throw they favour.
+    const double habits = style.steady + style.uniform;
+    double red = balanced;
+    if (habits > 0) {
+        const double theirRed = (style.steady * 0.97 + style.uniform * 0.5) / habits;
+        const double ifRed = theirRed * worth.mine[0][0] + (1 - theirRed) * worth.mine[0][1];
+        const double ifWhite = theirRed * worth.mine[1][0] + (1 - theirRed) * worth.mine[1][1];
+        red = style.best * balanced + habits * (ifRed > ifWhite ? 1.0 : 0.0);
+    }
+    return chance_.fraction() < red ? 1 : 0;
+}
+
+int SmartPolicy::decide(const Question& question)
+{
+    const DuelState& state = question.known;
+    const Fighter& self = state.fighters[question.fighter - 1];
+    const Fighter& other = state.fighters[2 - question.fighter];
     const Answers& accepted = question.accepted;
-    const Fighter& self = question.known.fighters[question.fighter - 1];
+    const bool bothRed = self.red == 1 && other.red == 1;
+
     switch (question.decision) {
-    case Decision::redOrWhite:
-        return chance_.fraction() < 0.5 ? 1 : 0;
-    case Decision::offenceDice:
-    case Decision::strikeDice:
-        return accepted.nearest(self.availableDice);
-    case Decision::defenceDice:
-        return accepted.nearest(self.availableDice);
     case Decision::stance:
-        return accepted.nearest(2);
-    case Decision::offensiveTechnique:
-        return accepted.nearest(2);
+        return 2;
+    case Decision::redOrWhite:
+        throwPending_ = true;
+        return chooseThrow(question);
+    case Decision::offensiveTechnique: {
+        Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
+        plannedEvade_ = 0;
+        if (bothRed) {
+            Lookahead::StrikeOption option;
+            if (opponentDeclared(state, question.fighter)) {
+                option = look.bestStrikeAfter({other.attackCode, other.evadeDice});
+            } else {
+                option = look.bestStrikeFirst();
+            }
+            plannedArea_ = option.attackCode;
+            plannedEvade_ = option.evade;
+            return option.evade > 0 && accepted.contains(3) ? 3 : 2;
+        }
+        plannedArea_ = look.bestCode(true, sideOf(self).dice, sideOf(other).dice);
+        return 2;
+    }
     case Decision::area:
-        return accepted.nearest(12);
+        if (!accepted.contains(plannedArea_)) {
+            // An evasive attack is a swing.
+            Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
+            plannedArea_ = look.bestStrikeFirst().attackCode;
+        }
+        return plannedArea_;
+    case Decision::evadeDice:
+        return plannedEvade_;
+    case Decision::strikeDice:
+        // Strikes are all or nothing: every die goes in.
+        return accepted.highest();
+    case Decision::offenceDice: {
+        defencePending_ = true;
+        defenderPool_ = other.availableDice;
+        Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
+        Lookahead::Contest c;
+        c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+        c.attackerIsMe = true;
+        c.attackCode = self.attackCode;
+        c.attackTarget = self.targetNumber + self.evadeDice / 2;
+        const Lookahead::Attack attack =
+            look.bestAttackDice(c, sideOf(self).dice, sideOf(other).dice);
+        return attack.dice;
+    }
     case Decision::defensiveTechnique:
-        return accepted.nearest(5);
-    default:
-        break;
+    case Decision::defenceDice: {
+        Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
+        Lookahead::Contest c;
+        c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+        c.attackerIsMe = false;
+        c.attackCode = other.attackCode;
+        c.attackTarget = other.targetNumber + other.evadeDice / 2;
+        c.attack = std::clamp(other.committedDice, 0, mostDiceWeighed);
+        c.attackerLeft = sideOf(other).dice;
+        const int pool = sideOf(self).dice;
+        if (question.decision == Decision::defenceDice) {
+            c.defence = defenceOf(state.defenseTechnique);
+            return look.bestDefenceDice(c, pool).dice;
+        }
+        const Lookahead::Answer answer = look.bestDefence(c, pool, accepted.contains(1));
+        switch (answer.defence) {
+        case Defence::counter:
+            return counterTechnique;
+        case Defence::fullEvasion:
+            return evadeTechnique;
+        default:
+            return parryTechnique;
+        }
+    }
+    case Decision::evadeKind:
+        return 1;
+    case Decision::feint: {
+        Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
+        const int pool = sideOf(self).dice; // after the attack dice
+        Lookahead::Contest c;
+        c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+        c.attackerIsMe = true;
+        c.attackCode = self.attackCode;
+        c.attackTarget = self.targetNumber;
+        c.attack = std::clamp(self.committedDice, 0, mostDiceWeighed);
+        c.attackerLeft = pool;
+        c.defence = defenceOf(state.defenseTechnique);
+        c.defenceTarget = other.targetNumber;
+        c.defenceDice = std::clamp(other.committedDice, 0, mostDiceWeighed);
+        c.defenderLeft = sideOf(other).dice;
+        double best = look.contest(c);
+        int choice = 1;
+        // A feint pays a die and two more for each die it adds; the new target keeps
+        // the target number of the swing announced.
+        const int most = accepted.highest();
+        for (int feint = 2; feint <= most; ++feint) {
+            const int first = feint == 2 ? 1 : 8;
+            for (int code = first; code < first + 7; ++code) {
+                if (code == self.attackCode) {
+                    continue;
+                }
+                for (int extra = 1; 2 * extra <= pool - 1; ++extra) {
+                    Lookahead::Contest f = c;
+                    f.attackCode = code;
+                    f.attack = std::min(mostDiceWeighed, c.attack + extra);
+                    f.attackerLeft = pool - 1 - 2 * extra;
+                    const double worth = look.contest(f);
+                    if (worth > best + 1e-12) {
+                        best = worth;
+                        choice = feint;
+                        plannedFeintArea_ = code;
+                        plannedFeintDice_ = extra;
+                    }
+                }
+            }
+        }
+        return choice;
+    }
+    case Decision::feintArea:
+        return plannedFeintArea_;
+    case Decision::feintDice:
+        return plannedFeintDice_;
     }
     return accepted.lowest();
 }

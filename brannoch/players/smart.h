@@ -1,4 +1,7 @@
-// The computer at its best: the policy a player spars against.
+// The computer at its best: the policy a player spars against. It weighs every choice
+// by the exact odds of the dice and the wound tables, looking ahead to the end of the
+// round, and mixes its secret throw so that no fixed habit of the opponent's can take
+// advantage of it, leaning against a habit it has seen.
 #pragma once
 
 #include "players/computer.h"
@@ -7,4 +10,23 @@ class SmartPolicy final : public Computer {
   public:
     using Computer::Computer;
     int choose(const Question& question) override;
+
+  private:
+    int decide(const Question& question);
+    void watch(const Question& question);
+    void weigh(const double likelihood[3]);
+    int chooseThrow(const Question& question);
+
+    // How likely each style of opponent (best, steady, uniform) is, from what it has
+    // been seen to do, as logarithms of weights.
+    double style_[3] = {-0.693147, -1.386294, -1.386294};
+    bool throwPending_ = false;   // a throw of ours whose pass has shown nothing yet
+    bool defencePending_ = false; // an attack of ours whose defence is not seen yet
+    int defenderPool_ = 0;        // the opponent's dice when it chose that defence
+
+    // What an earlier question of the same declaration settled for the ones after it.
+    int plannedArea_ = 12;
+    int plannedEvade_ = 0;
+    int plannedFeintArea_ = 0;
+    int plannedFeintDice_ = 1;
 };
