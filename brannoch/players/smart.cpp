@@ -144,6 +144,9 @@ void SmartPolicy::watch(const Question& question)
         const bool red = !newPass && other.red == 1;
         const double likelihood[3] = {0.5, red ? 0.97 : 0.03, 0.5};
         weigh(likelihood);
+        ++throwsSeen_;
+        redsSeen_ += red ? 1 : 0;
+        stalls_ = !red && ownThrow_ == 0 ? stalls_ + 1 : 0;
     }
     if (defencePending_ && !newPass) {
         defencePending_ = false;
@@ -235,7 +238,14 @@ int SmartPolicy::chooseThrow(const Question& question)
             } else if (theirs == 0) {
                 mineWorth = look->openingContest(false);
             } else {
+                // Both white again changes nothing but the bleeding: when neither
+                // bleeds, passes that keep both white would go on for ever, so each one
+                // in a row makes waiting worth less, down to a draw.
                 mineWorth = standing(me, them, 0);
+                const bool bleeding = bleedingChance(me) > 0.05 || bleedingChance(them) > 0.05;
+                if (!bleeding && mineWorth > drawWorth) {
+                    mineWorth = drawWorth + (mineWorth - drawWorth) * std::pow(0.85, stalls_);
+                }
             }
             worth.mine[mine][theirs] = mineWorth;
             // A double fall is worth little to either: the opponent's worth is not
@@ -244,14 +254,19 @@ int SmartPolicy::chooseThrow(const Question& question)
         }
     }
     const double balanced = mixedRed(worth.mine, worth.theirs);
-    // Against the styles that are no best answers, answer the throw they favour.
-    const double habits = style.steady + style.uniform;
+    // What the opponent is expected to throw: its style's throw, corrected by the
+    // throws it has been seen to make.
+    const double styleRed =
+        style.best * mixedRed(worth.theirs, worth.mine) + style.steady * 0.97 + style.uniform * 0.5;
+    constexpr double priorThrows = 3;
+    const double theirRed = (redsSeen_ + priorThrows * styleRed) / (throwsSeen_ + priorThrows);
+    const double ifRed = theirRed * worth.mine[0][0] + (1 - theirRed) * worth.mine[0][1];
+    const double ifWhite = theirRed * worth.mine[1][0] + (1 - theirRed) * worth.mine[1][1];
+    // A clear best answer to what is expected is taken, mostly: a little of the
+    // balanced mix keeps the throw from being read.
     double red = balanced;
-    if (habits > 0) {
-        const double theirRed = (style.steady * 0.97 + style.uniform * 0.5) / habits;
-        const double ifRed = theirRed * worth.mine[0][0] + (1 - theirRed) * worth.mine[0][1];
-        const double ifWhite = theirRed * worth.mine[1][0] + (1 - theirRed) * worth.mine[1][1];
-        red = style.best * balanced + habits * (ifRed > ifWhite ? 1.0 : 0.0);
+    if (std::abs(ifRed - ifWhite) > 0.02) {
+        red = 0.1 * balanced + 0.9 * (ifRed > ifWhite ? 1.0 : 0.0);
     }
     return chance_.fraction() < red ? 1 : 0;
 }
@@ -269,7 +284,8 @@ int SmartPolicy::decide(const Question& question)
         return 2;
     case Decision::redOrWhite:
         throwPending_ = true;
-        return chooseThrow(question);
+        ownThrow_ = chooseThrow(question);
+        return ownThrow_;
     case Decision::offensiveTechnique: {
         Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
         plannedEvade_ = 0;

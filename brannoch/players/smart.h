@@ -20,6 +20,12 @@ class SmartPolicy final : public Computer {
     // How likely each style of opponent (best, steady, uniform) is, from what it has
     // been seen to do, as logarithms of weights.
     double style_[3] = {-0.693147, -1.386294, -1.386294};
+    // The opponent's throws seen (each shown by the first question of the pass that
+    // follows it), and how many passes in a row both threw white.
+    int throwsSeen_ = 0;
+    int redsSeen_ = 0;
+    int stalls_ = 0;
+    int ownThrow_ = 0;
     bool throwPending_ = false;   // a throw of ours whose pass has shown nothing yet
     bool defencePending_ = false; // an attack of ours whose defence is not seen yet
     int defenderPool_ = 0;        // the opponent's dice when it chose that defence
