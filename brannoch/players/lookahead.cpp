@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "core/duel_state.h"
 #include "exchange/attack.h"
@@ -66,6 +67,42 @@ Side wounded(Side victim, const HitRow& row)
 double mineOf(double worth, bool isMe)
 {
     return isMe ? worth : 1.0 - worth;
+}
+
+// The dice from least to most with the greatest worth(dice), the fewer of equal
+// worths. Worths mostly rise and then fall over the dice, so every other number and
+// then the two beside the best of them settle it at about half the cost.
+template <typename Worth> std::pair<int, double> bestDice(int least, int most, Worth worth)
+{
+    int bestAt = least;
+    double best = -1;
+    auto weigh = [&](int dice) {
+        const double w = worth(dice);
+        if (w > best + 1e-12 || (w > best - 1e-12 && dice < bestAt)) {
+            best = w;
+            bestAt = dice;
+        }
+    };
+    if (most - least <= 4) {
+        for (int dice = least; dice <= most; ++dice) {
+            weigh(dice);
+        }
+        return {bestAt, best};
+    }
+    for (int dice = least; dice <= most; dice += 2) {
+        weigh(dice);
+    }
+    if ((most - least) % 2 != 0) {
+        weigh(most);
+    }
+    const int centre = bestAt;
+    if (centre - 1 >= least) {
+        weigh(centre - 1);
+    }
+    if (centre + 1 <= most) {
+        weigh(centre + 1);
+    }
+    return {bestAt, best};
 }
 
 } // namespace
@@ -399,13 +436,17 @@ double Lookahead::theirDefence(Contest c, int pool)
                 sum += pick.share * contest(c);
                 continue;
             }
+            // Every number of dice alike, a few of them standing for the rest.
+            const int step = std::max(1, (left + 1) / 7);
             double each = 0;
-            for (int dice = 0; dice <= left; ++dice) {
+            int counted = 0;
+            for (int dice = step / 2; dice <= left; dice += step) {
                 c.defenceDice = dice;
                 c.defenderLeft = left - dice;
                 each += contest(c);
+                ++counted;
             }
-            sum += pick.share * each / (left + 1);
+            sum += pick.share * each / std::max(1, counted);
         }
         worth += style_.uniform * sum;
     }
@@ -434,11 +475,12 @@ double Lookahead::theirAttack(int exchange, int pool, int myPool)
                 least = std::min(least, myDefence(c, mine));
                 continue;
             }
-            for (int dice = 0; dice <= most; ++dice) {
-                c.attack = dice;
-                c.attackerLeft = most - dice;
-                least = std::min(least, myDefence(c, mine));
-            }
+            const auto [dice, worth] = bestDice(0, most, [&](int d) {
+                c.attack = d;
+                c.attackerLeft = most - d;
+                return 1.0 - myDefence(c, mine);
+            });
+            least = std::min(least, 1.0 - worth);
         }
         worth += style_.best * least;
     }
@@ -455,13 +497,16 @@ double Lookahead::theirAttack(int exchange, int pool, int myPool)
         if (exchange == 1) {
             worth += style_.uniform * half;
         } else {
+            const int step = std::max(1, (most + 1) / 7);
             double sum = 0;
-            for (int dice = 0; dice <= most; ++dice) {
+            int counted = 0;
+            for (int dice = step / 2; dice <= most; dice += step) {
                 c.attack = dice;
                 c.attackerLeft = most - dice;
                 sum += myDefence(c, mine);
+                ++counted;
             }
-            worth += style_.uniform * sum / (most + 1);
+            worth += style_.uniform * sum / std::max(1, counted);
         }
     }
     return worth;
@@ -475,17 +520,14 @@ Lookahead::Answer Lookahead::bestDefenceDice(Contest c, int pool)
     c.defenceTarget = c.defence == Defence::fullEvasion ? 4 : 6;
     Answer best;
     best.defence = c.defence;
-    best.worth = -1;
-    for (int dice = 0; dice <= most; ++dice) {
-        c.defenceDice = dice;
-        c.defenderLeft = most - dice;
-        const double worth = mineOf(contest(c), defenderIsMe);
-        // Of equal worths the fewer dice: they keep more for later.
-        if (worth > best.worth + 1e-12) {
-            best.dice = dice;
-            best.worth = worth;
-        }
-    }
+    // At the last exchange of a round a die kept is a die lost: all of them go in.
+    const auto [dice, worth] = bestDice(c.exchange == 1 ? most : 0, most, [&](int d) {
+        c.defenceDice = d;
+        c.defenderLeft = most - d;
+        return mineOf(contest(c), defenderIsMe);
+    });
+    best.dice = dice;
+    best.worth = worth;
     return best;
 }
 
@@ -511,26 +553,22 @@ Lookahead::Attack Lookahead::bestAttackDice(Contest c, int pool, int defenderPoo
     const int most = diceOf(pool);
     const int defending = diceOf(defenderPool);
     Attack best;
-    best.worth = -1;
-    for (int dice = 0; dice <= most; ++dice) {
-        c.attack = dice;
-        c.attackerLeft = most - dice;
-        double worth = 0;
+    const auto [dice, worth] = bestDice(0, most, [&](int d) {
+        c.attack = d;
+        c.attackerLeft = most - d;
         if (defending == 0) {
             c.defence = Defence::other;
             c.defenceDice = 0;
             c.defenderLeft = 0;
-            worth = mineOf(contest(c), c.attackerIsMe);
-        } else if (c.attackerIsMe) {
-            worth = theirDefence(c, defending);
-        } else {
-            worth = 1.0 - bestDefence(c, defending, defending > 2).worth;
+            return mineOf(contest(c), c.attackerIsMe);
         }
-        if (worth > best.worth + 1e-12) {
-            best.dice = dice;
-            best.worth = worth;
+        if (c.attackerIsMe) {
+            return theirDefence(c, defending);
         }
-    }
+        return 1.0 - bestDefence(c, defending, defending > 2).worth;
+    });
+    best.dice = dice;
+    best.worth = worth;
     return best;
 }
 
