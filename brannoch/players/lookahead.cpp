@@ -203,6 +203,10 @@ const Lookahead::HitWorth& Lookahead::hit(bool attackerIsMe, int attackCode, int
         const double held = attackerIsMe ? standing(me_, hurt, 1) : standing(hurt, them_, -1);
         worth.change[at] = after - before;
         worth.atEnd += row.chance * held;
+        worth.meanChange += row.chance * worth.change[at];
+    }
+    if (worth.endChance < 1) {
+        worth.meanChange /= 1 - worth.endChance;
     }
     return worth;
 }
@@ -672,20 +676,8 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
         const double endsTheirs = mineHit ? mineHit->endChance : 0.0;
         const double endsMine = theirHit ? theirHit->endChance : 0.0;
         bothChance = endsTheirs * endsMine;
-        double change = 0;
-        for (const HitWorth* h : {mineHit, theirHit}) {
-            if (h == nullptr || h->endChance >= 1) {
-                continue;
-            }
-            double sum = 0;
-            for (int r = 0; r < h->rows; ++r) {
-                if (!h->ends[static_cast<unsigned>(r)]) {
-                    sum +=
-                        h->chance[static_cast<unsigned>(r)] * h->change[static_cast<unsigned>(r)];
-                }
-            }
-            change += sum / (1 - h->endChance);
-        }
+        const double change =
+            (mineHit ? mineHit->meanChange : 0.0) + (theirHit ? theirHit->meanChange : 0.0);
         // Whoever struck home and was not struck stays red.
         const int initiative = mineHit && !theirHit ? 1 : theirHit && !mineHit ? -1 : 0;
         const double goesOn = std::clamp(stand(initiative) + change, 0.0, 1.0);
@@ -745,6 +737,7 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
                 single.ends[0] = firstHit->ends[at];
                 single.endChance = firstHit->ends[at] ? 1 : 0;
                 single.change[0] = firstHit->change[at];
+                single.meanChange = firstHit->ends[at] ? 0.0 : firstHit->change[at];
             }
             const HitWorth* firstRow = firstHit ? &single : nullptr;
             if (left < 0) {

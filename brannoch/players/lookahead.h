@@ -144,6 +144,7 @@ class Lookahead {
         std::array<bool, 7> halves{};
         std::array<double, 7> change{}; // what the wound changes in the standing
         double endChance = 0;
+        double meanChange = 0; // of the rows that do not end the bout
     };
     const HitWorth& hit(bool attackerIsMe, int attackCode, int margin);
     double lastContest(bool attackerIsMe, int attackerDice, int defenderDice);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
 #include "core/duel_state.h"
@@ -14,6 +15,46 @@
 #include "exchange/stance.h"
 #include "players/lookahead.h"
 #include "players/pool_odds.h"
+
+// Pools beyond this many dice are planned as this many, each planned die standing
+// for several: the lookahead's work grows with the cube of the dice.
+constexpr int plannedDice = 16;
+
+struct Scale {
+    double factor = 1; // planned dice per die
+
+    explicit Scale(std::initializer_list<long long> dice)
+    {
+        long long most = 0;
+        for (const long long d : dice) {
+            most = std::max(most, d);
+        }
+        if (most > plannedDice) {
+            factor = static_cast<double>(plannedDice) / static_cast<double>(most);
+        }
+    }
+    int planned(long long dice) const
+    {
+        const double scaled = static_cast<double>(std::max(0LL, dice)) * factor;
+        return static_cast<int>(std::clamp(std::llround(scaled), 0LL, 2LL * plannedDice));
+    }
+    // The dice a planned count stands for, out of pool: the whole pool when the plan
+    // is the whole of it.
+    int real(int plan, long long pool) const
+    {
+        if (factor == 1 || plan >= planned(pool)) {
+            return static_cast<int>(std::clamp(plan >= planned(pool) ? pool : plan, 0LL,
+                                               static_cast<long long>(INT_MAX)));
+        }
+        return static_cast<int>(std::clamp(std::llround(plan / factor), 0LL, pool));
+    }
+    Side side(const Fighter& fighter) const
+    {
+        Side planned = sideOf(fighter);
+        planned.dice = this->planned(fighter.availableDice);
+        return planned;
+    }
+};
 
 namespace {
 
@@ -172,19 +213,20 @@ void SmartPolicy::watch(const Question& question)
         (question.decision == Decision::defenceDice && state.defenseTechnique == 0)) {
         const int committed = other.committedDice;
         const long long pool = static_cast<long long>(other.availableDice) + committed;
-        if (pool >= 0 && pool <= 4 * mostDiceWeighed && committed >= 0) {
+        if (pool >= 0 && committed >= 0) {
             const bool half = committed == pool / 2;
             double best = 0.5 / static_cast<double>(pool + 1);
-            Lookahead look(sideOf(state.fighters[number - 1]), sideOf(other));
+            const Fighter& self = state.fighters[number - 1];
+            const Scale scale({pool, static_cast<long long>(self.availableDice)});
+            Lookahead look(scale.side(self), scale.side(other));
             Lookahead::Contest c;
             c.attackerIsMe = false;
             c.exchange = state.exchangeIndex == 1 ? 1 : 0;
             c.attackCode = other.attackCode;
             c.attackTarget = other.targetNumber + other.evadeDice / 2;
-            const int ideal = look.bestAttackDice(c, static_cast<int>(pool),
-                                                  sideOf(state.fighters[number - 1]).dice)
-                                  .dice;
-            if (std::abs(ideal - committed) <= 1) {
+            const int ideal =
+                look.bestAttackDice(c, scale.planned(pool), scale.planned(self.availableDice)).dice;
+            if (std::abs(ideal - scale.planned(committed)) <= 1) {
                 best += 0.5;
             }
             double likelihood[3] = {best, half ? 0.9 : 0.01, 1.0 / static_cast<double>(pool + 1)};
@@ -208,14 +250,16 @@ int SmartPolicy::chooseThrow(const Question& question)
     const Style style = styleOf(style_);
     const bool iDeclareFirst = !opponentDeclared(state, question.fighter);
     Throws worth{};
+    const Scale scale({diceAtRoundStart(self, true), diceAtRoundStart(self, false),
+                       diceAtRoundStart(other, true), diceAtRoundStart(other, false)});
     // One lookahead for each pair of dice the throws lead to; mostly a single one.
     std::unique_ptr<Lookahead> looks[2][2];
     for (int mine = 0; mine < 2; ++mine) {
         for (int theirs = 0; theirs < 2; ++theirs) {
             Side me = sideOf(self);
             Side them = sideOf(other);
-            me.dice = std::min(diceAtRoundStart(self, mine == 0), mostDiceWeighed);
-            them.dice = std::min(diceAtRoundStart(other, theirs == 0), mostDiceWeighed);
+            me.dice = scale.planned(diceAtRoundStart(self, mine == 0));
+            them.dice = scale.planned(diceAtRoundStart(other, theirs == 0));
             Lookahead* look = nullptr;
             for (int m = 0; m <= mine && look == nullptr; ++m) {
                 for (int t = 0; t < 2 && look == nullptr; ++t) {
@@ -278,6 +322,13 @@ int SmartPolicy::decide(const Question& question)
     const Fighter& other = state.fighters[2 - question.fighter];
     const Answers& accepted = question.accepted;
     const bool bothRed = self.red == 1 && other.red == 1;
+    const int exchange = state.exchangeIndex == 1 ? 1 : 0;
+    // The dice in play: both pools and both commitments.
+    const Scale scale(
+        {static_cast<long long>(self.availableDice) + std::max(0, self.committedDice),
+         static_cast<long long>(other.availableDice) + std::max(0, other.committedDice)});
+    const Side me = scale.side(self);
+    const Side them = scale.side(other);
 
     switch (question.decision) {
     case Decision::stance:
@@ -287,26 +338,27 @@ int SmartPolicy::decide(const Question& question)
         ownThrow_ = chooseThrow(question);
         return ownThrow_;
     case Decision::offensiveTechnique: {
-        Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
+        Lookahead look(me, them, styleOf(style_));
         plannedEvade_ = 0;
         if (bothRed) {
             Lookahead::StrikeOption option;
             if (opponentDeclared(state, question.fighter)) {
-                option = look.bestStrikeAfter({other.attackCode, other.evadeDice});
+                option = look.bestStrikeAfter({other.attackCode, scale.planned(other.evadeDice)});
             } else {
                 option = look.bestStrikeFirst();
             }
             plannedArea_ = option.attackCode;
-            plannedEvade_ = option.evade;
+            plannedEvade_ =
+                option.evade == 0 ? 0 : std::max(1, scale.real(option.evade, self.availableDice));
             return option.evade > 0 && accepted.contains(3) ? 3 : 2;
         }
-        plannedArea_ = look.bestCode(true, sideOf(self).dice, sideOf(other).dice);
+        plannedArea_ = look.bestCode(true, me.dice, them.dice);
         return 2;
     }
     case Decision::area:
         if (!accepted.contains(plannedArea_)) {
             // An evasive attack is a swing.
-            Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
+            Lookahead look(me, them, styleOf(style_));
             plannedArea_ = look.bestStrikeFirst().attackCode;
         }
         return plannedArea_;
@@ -318,32 +370,30 @@ int SmartPolicy::decide(const Question& question)
     case Decision::offenceDice: {
         defencePending_ = true;
         defenderPool_ = other.availableDice;
-        Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
+        Lookahead look(me, them, styleOf(style_));
         Lookahead::Contest c;
-        c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+        c.exchange = exchange;
         c.attackerIsMe = true;
         c.attackCode = self.attackCode;
         c.attackTarget = self.targetNumber + self.evadeDice / 2;
-        const Lookahead::Attack attack =
-            look.bestAttackDice(c, sideOf(self).dice, sideOf(other).dice);
-        return attack.dice;
+        const Lookahead::Attack attack = look.bestAttackDice(c, me.dice, them.dice);
+        return scale.real(attack.dice, self.availableDice);
     }
     case Decision::defensiveTechnique:
     case Decision::defenceDice: {
-        Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
+        Lookahead look(me, them, styleOf(style_));
         Lookahead::Contest c;
-        c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+        c.exchange = exchange;
         c.attackerIsMe = false;
         c.attackCode = other.attackCode;
         c.attackTarget = other.targetNumber + other.evadeDice / 2;
-        c.attack = std::clamp(other.committedDice, 0, mostDiceWeighed);
-        c.attackerLeft = sideOf(other).dice;
-        const int pool = sideOf(self).dice;
+        c.attack = scale.planned(other.committedDice);
+        c.attackerLeft = them.dice;
         if (question.decision == Decision::defenceDice) {
             c.defence = defenceOf(state.defenseTechnique);
-            return look.bestDefenceDice(c, pool).dice;
+            return scale.real(look.bestDefenceDice(c, me.dice).dice, self.availableDice);
         }
-        const Lookahead::Answer answer = look.bestDefence(c, pool, accepted.contains(1));
+        const Lookahead::Answer answer = look.bestDefence(c, me.dice, accepted.contains(1));
         switch (answer.defence) {
         case Defence::counter:
             return counterTechnique;
@@ -355,52 +405,59 @@ int SmartPolicy::decide(const Question& question)
     }
     case Decision::evadeKind:
         return 1;
-    case Decision::feint: {
-        Lookahead look(sideOf(self), sideOf(other), styleOf(style_));
-        const int pool = sideOf(self).dice; // after the attack dice
-        Lookahead::Contest c;
-        c.exchange = state.exchangeIndex == 1 ? 1 : 0;
-        c.attackerIsMe = true;
-        c.attackCode = self.attackCode;
-        c.attackTarget = self.targetNumber;
-        c.attack = std::clamp(self.committedDice, 0, mostDiceWeighed);
-        c.attackerLeft = pool;
-        c.defence = defenceOf(state.defenseTechnique);
-        c.defenceTarget = other.targetNumber;
-        c.defenceDice = std::clamp(other.committedDice, 0, mostDiceWeighed);
-        c.defenderLeft = sideOf(other).dice;
-        double best = look.contest(c);
-        int choice = 1;
-        // A feint pays a die and two more for each die it adds; the new target keeps
-        // the target number of the swing announced.
-        const int most = accepted.highest();
-        for (int feint = 2; feint <= most; ++feint) {
-            const int first = feint == 2 ? 1 : 8;
-            for (int code = first; code < first + 7; ++code) {
-                if (code == self.attackCode) {
-                    continue;
-                }
-                for (int extra = 1; 2 * extra <= pool - 1; ++extra) {
-                    Lookahead::Contest f = c;
-                    f.attackCode = code;
-                    f.attack = std::min(mostDiceWeighed, c.attack + extra);
-                    f.attackerLeft = pool - 1 - 2 * extra;
-                    const double worth = look.contest(f);
-                    if (worth > best + 1e-12) {
-                        best = worth;
-                        choice = feint;
-                        plannedFeintArea_ = code;
-                        plannedFeintDice_ = extra;
-                    }
-                }
-            }
-        }
-        return choice;
-    }
+    case Decision::feint:
+        return chooseFeint(question, scale);
     case Decision::feintArea:
         return plannedFeintArea_;
     case Decision::feintDice:
         return plannedFeintDice_;
     }
     return accepted.lowest();
+}
+
+int SmartPolicy::chooseFeint(const Question& question, const Scale& scale)
+{
+    const DuelState& state = question.known;
+    const Fighter& self = state.fighters[question.fighter - 1];
+    const Fighter& other = state.fighters[2 - question.fighter];
+    Lookahead look(scale.side(self), scale.side(other), styleOf(style_));
+    const int pool = scale.planned(self.availableDice); // after the attack dice
+    Lookahead::Contest c;
+    c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+    c.attackerIsMe = true;
+    c.attackCode = self.attackCode;
+    c.attackTarget = self.targetNumber + self.evadeDice / 2;
+    c.attack = scale.planned(self.committedDice);
+    c.attackerLeft = pool;
+    c.defence = defenceOf(state.defenseTechnique);
+    c.defenceTarget = other.targetNumber;
+    c.defenceDice = scale.planned(other.committedDice);
+    c.defenderLeft = scale.planned(other.availableDice);
+    double best = look.contest(c);
+    int choice = 1;
+    // A feint pays a die and two more for each die it adds; the new target keeps the
+    // target number of the swing announced.
+    const int most = question.accepted.highest();
+    for (int feint = 2; feint <= most; ++feint) {
+        const int first = feint == 2 ? 1 : 8;
+        for (int code = first; code < first + 7; ++code) {
+            if (code == self.attackCode) {
+                continue;
+            }
+            for (int extra = 1; 2 * extra <= pool - 1; ++extra) {
+                Lookahead::Contest f = c;
+                f.attackCode = code;
+                f.attack = c.attack + extra;
+                f.attackerLeft = pool - 1 - 2 * extra;
+                const double worth = look.contest(f);
+                if (worth > best + 1e-12) {
+                    best = worth;
+                    choice = feint;
+                    plannedFeintArea_ = code;
+                    plannedFeintDice_ = std::max(1, scale.real(extra, self.availableDice / 2));
+                }
+            }
+        }
+    }
+    return choice;
 }

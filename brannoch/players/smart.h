@@ -6,6 +6,8 @@
 
 #include "players/computer.h"
 
+struct Scale;
+
 class SmartPolicy final : public Computer {
   public:
     using Computer::Computer;
@@ -16,6 +18,7 @@ class SmartPolicy final : public Computer {
     void watch(const Question& question);
     void weigh(const double likelihood[3]);
     int chooseThrow(const Question& question);
+    int chooseFeint(const Question& question, const Scale& scale);
 
     // How likely each style of opponent (best, steady, uniform) is, from what it has
     // been seen to do, as logarithms of weights.
