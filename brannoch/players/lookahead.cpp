@@ -133,10 +133,19 @@ double bleedingChance(const Side& side)
     return std::pow(1.0 - dieReaches(side.bloodLoss), diceOf(side.endurance));
 }
 
+// How much of a fighter's pool can hurt: a win by three must reach a wound level of 3
+// for the whole of it, and a fighter that cannot reach level 1 does not count at all.
+double bite(const Side& attacker, const Side& victim)
+{
+    const long long level = woundLevel(attacker.strength, 3, victim.toughness, victim.armor);
+    return std::clamp(static_cast<double>(level) / 3.0, 0.0, 1.0);
+}
+
 double standing(const Side& me, const Side& them, int initiative)
 {
-    const double mine = std::max(0.0, static_cast<double>(me.pool) - me.pain);
-    const double theirs = std::max(0.0, static_cast<double>(them.pool) - them.pain);
+    const double mine = std::max(0.0, static_cast<double>(me.pool) - me.pain) * bite(me, them);
+    const double theirs =
+        std::max(0.0, static_cast<double>(them.pool) - them.pain) * bite(them, me);
     double fightMine = 0;
     double fightTheirs = 0;
     if (mine + theirs > 0) {
@@ -264,7 +273,7 @@ double Lookahead::contest(const Contest& c)
             return c.defenderLeft > 0 ? secondExchange(!a, c.defenderLeft, c.attackerLeft)
                                       : secondExchange(a, c.attackerLeft, 0);
         case Defence::fullEvasion:
-            return stand(0);
+            return stand(0) * patience_;
         case Defence::counter: {
             double taken = 0;
             if (!first) {

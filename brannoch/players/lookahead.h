@@ -59,6 +59,11 @@ class Lookahead {
 
     const Side& side(bool isMe) const { return isMe ? me_ : them_; }
 
+    // The share of its worth that a round ending with nothing done keeps (both white
+    // after a full evasion): below 1 once passes have gone by with nothing done, so
+    // that a bout nobody can win by waiting is fought out.
+    void setPatience(double patience) { patience_ = patience; }
+
     // The worth of a contest in exchange (0 or 1) in which the attacker (me when
     // attackerIsMe) puts attack dice at targetNumber with attackCode and keeps
     // attackerLeft, and the defender answers with defence, defence dice at its target
@@ -160,6 +165,7 @@ class Lookahead {
     Side me_;
     Side them_;
     Style style_;
+    double patience_ = 1;
     std::array<double, 3> standing_{};
     // hit_[attacker is me][attack code][wound level 0..5]
     std::array<std::array<std::array<HitWorth, 6>, 17>, 2> hit_{};

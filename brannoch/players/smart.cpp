@@ -19,6 +19,9 @@
 // Pools beyond this many dice are planned as this many, each planned die standing
 // for several: the lookahead's work grows with the cube of the dice.
 constexpr int plannedDice = 16;
+// No commitment goes beyond this many dice: a thousand dice against any pool settle a
+// roll as surely as a billion would, and they roll in a blink.
+constexpr long long mostDiceCommitted = 1000;
 
 struct Scale {
     double factor = 1; // planned dice per die
@@ -42,11 +45,14 @@ struct Scale {
     // is the whole of it.
     int real(int plan, long long pool) const
     {
-        if (factor == 1 || plan >= planned(pool)) {
-            return static_cast<int>(std::clamp(plan >= planned(pool) ? pool : plan, 0LL,
-                                               static_cast<long long>(INT_MAX)));
+        long long dice = plan;
+        if (plan >= planned(pool)) {
+            dice = pool;
+        } else if (factor != 1) {
+            dice = std::llround(plan / factor);
         }
-        return static_cast<int>(std::clamp(std::llround(plan / factor), 0LL, pool));
+        return static_cast<int>(
+            std::clamp(dice, 0LL, std::max(0LL, std::min(pool, mostDiceCommitted))));
     }
     Side side(const Fighter& fighter) const
     {
@@ -152,11 +158,36 @@ Style styleOf(const double logWeight[3])
 
 } // namespace
 
+// Past this many questions in a row that changed nothing, the bout is stuck where
+// neither fighter can gain by its best play (one that cannot hurt the other keeps
+// the attack for ever, say): the policy then answers at random until something gives.
+constexpr int mostQuietQuestions = 200;
+
 int SmartPolicy::choose(const Question& question)
 {
     watch(question);
+    const Fighter& self = question.known.fighters[question.fighter - 1];
+    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const std::array<int, 8> now = {self.pain,  self.bloodLoss,  self.health,  self.combatPool,
+                                    other.pain, other.bloodLoss, other.health, other.combatPool};
+    quiet_ = now == lastState_ ? quiet_ + 1 : 0;
+    lastState_ = now;
+    if (quiet_ > mostQuietQuestions) {
+        const Answers& accepted = question.accepted;
+        if (question.decision == Decision::redOrWhite) {
+            throwPending_ = true;
+        }
+        const int any = accepted.at(
+            static_cast<std::int64_t>(chance_.below(static_cast<std::uint64_t>(accepted.count()))));
+        return std::min(any, accepted.nearest(static_cast<int>(mostDiceCommitted)));
+    }
     const int wanted = decide(question);
     return question.accepted.contains(wanted) ? wanted : question.accepted.nearest(wanted);
+}
+
+double SmartPolicy::patience() const
+{
+    return std::pow(0.9, stalls_);
 }
 
 void SmartPolicy::weigh(const double likelihood[3])
@@ -187,7 +218,6 @@ void SmartPolicy::watch(const Question& question)
         weigh(likelihood);
         ++throwsSeen_;
         redsSeen_ += red ? 1 : 0;
-        stalls_ = !red && ownThrow_ == 0 ? stalls_ + 1 : 0;
     }
     if (defencePending_ && !newPass) {
         defencePending_ = false;
@@ -272,6 +302,7 @@ int SmartPolicy::chooseThrow(const Question& question)
             if (look == nullptr) {
                 looks[mine][theirs] = std::make_unique<Lookahead>(me, them, style);
                 look = looks[mine][theirs].get();
+                look->setPatience(patience());
             }
             double fell = 0;
             double mineWorth = 0;
@@ -282,14 +313,8 @@ int SmartPolicy::chooseThrow(const Question& question)
             } else if (theirs == 0) {
                 mineWorth = look->openingContest(false);
             } else {
-                // Both white again changes nothing but the bleeding: when neither
-                // bleeds, passes that keep both white would go on for ever, so each one
-                // in a row makes waiting worth less, down to a draw.
-                mineWorth = standing(me, them, 0);
-                const bool bleeding = bleedingChance(me) > 0.05 || bleedingChance(them) > 0.05;
-                if (!bleeding && mineWorth > drawWorth) {
-                    mineWorth = drawWorth + (mineWorth - drawWorth) * std::pow(0.85, stalls_);
-                }
+                // Both white again changes nothing but the bleeding.
+                mineWorth = standing(me, them, 0) * patience();
             }
             worth.mine[mine][theirs] = mineWorth;
             // A double fall is worth little to either: the opponent's worth is not
@@ -333,12 +358,18 @@ int SmartPolicy::decide(const Question& question)
     switch (question.decision) {
     case Decision::stance:
         return 2;
-    case Decision::redOrWhite:
+    case Decision::redOrWhite: {
+        const std::array<int, 6> marks = {self.pain,  self.bloodLoss,  self.health,
+                                          other.pain, other.bloodLoss, other.health};
+        stalls_ = marks == marks_ ? stalls_ + 1 : 0;
+        marks_ = marks;
         throwPending_ = true;
         ownThrow_ = chooseThrow(question);
         return ownThrow_;
+    }
     case Decision::offensiveTechnique: {
         Lookahead look(me, them, styleOf(style_));
+        look.setPatience(patience());
         plannedEvade_ = 0;
         if (bothRed) {
             Lookahead::StrikeOption option;
@@ -359,6 +390,7 @@ int SmartPolicy::decide(const Question& question)
         if (!accepted.contains(plannedArea_)) {
             // An evasive attack is a swing.
             Lookahead look(me, them, styleOf(style_));
+            look.setPatience(patience());
             plannedArea_ = look.bestStrikeFirst().attackCode;
         }
         return plannedArea_;
@@ -366,11 +398,12 @@ int SmartPolicy::decide(const Question& question)
         return plannedEvade_;
     case Decision::strikeDice:
         // Strikes are all or nothing: every die goes in.
-        return accepted.highest();
+        return static_cast<int>(std::min<long long>(accepted.highest(), mostDiceCommitted));
     case Decision::offenceDice: {
         defencePending_ = true;
         defenderPool_ = other.availableDice;
         Lookahead look(me, them, styleOf(style_));
+        look.setPatience(patience());
         Lookahead::Contest c;
         c.exchange = exchange;
         c.attackerIsMe = true;
@@ -382,6 +415,7 @@ int SmartPolicy::decide(const Question& question)
     case Decision::defensiveTechnique:
     case Decision::defenceDice: {
         Lookahead look(me, them, styleOf(style_));
+        look.setPatience(patience());
         Lookahead::Contest c;
         c.exchange = exchange;
         c.attackerIsMe = false;
@@ -421,6 +455,7 @@ int SmartPolicy::chooseFeint(const Question& question, const Scale& scale)
     const Fighter& self = state.fighters[question.fighter - 1];
     const Fighter& other = state.fighters[2 - question.fighter];
     Lookahead look(scale.side(self), scale.side(other), styleOf(style_));
+    look.setPatience(patience());
     const int pool = scale.planned(self.availableDice); // after the attack dice
     Lookahead::Contest c;
     c.exchange = state.exchangeIndex == 1 ? 1 : 0;

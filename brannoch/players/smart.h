@@ -4,6 +4,8 @@
 // advantage of it, leaning against a habit it has seen.
 #pragma once
 
+#include <array>
+
 #include "players/computer.h"
 
 struct Scale;
@@ -24,10 +26,18 @@ class SmartPolicy final : public Computer {
     // been seen to do, as logarithms of weights.
     double style_[3] = {-0.693147, -1.386294, -1.386294};
     // The opponent's throws seen (each shown by the first question of the pass that
-    // follows it), and how many passes in a row both threw white.
+    // follows it).
     int throwsSeen_ = 0;
     int redsSeen_ = 0;
+    // Passes in a row that changed nothing of either fighter's wounds or health, and
+    // those of the last pass.
     int stalls_ = 0;
+    std::array<int, 6> marks_{};
+    // Questions in a row since anything changed in either fighter's wounds, health or
+    // pool, and those of the last question.
+    int quiet_ = 0;
+    std::array<int, 8> lastState_{};
+    double patience() const;
     int ownThrow_ = 0;
     bool throwPending_ = false;   // a throw of ours whose pass has shown nothing yet
     bool defencePending_ = false; // an attack of ours whose defence is not seen yet
