@@ -672,7 +672,8 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
         const long long paid = own.evade > 0 ? 1 + own.evade : 0;
         dice[i] = diceOf(side(isMe).dice - paid);
         target[i] = targetOf(own.attackCode) + own.evade / 2 + other.evade;
-        order[i] = side(isMe).reflex + (reflexesEqual && isThrust(own.attackCode) ? 1 : 0);
+        order[i] = static_cast<long long>(side(isMe).reflex) +
+                   (reflexesEqual && isThrust(own.attackCode) ? 1 : 0);
     }
     PoolOdds scratch[2];
     const PoolOdds* odds[2] = {&oddsOf(dice[0], target[0], scratch[0]),

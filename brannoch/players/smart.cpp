@@ -64,6 +64,14 @@ struct Scale {
 
 namespace {
 
+// The target number a fighter rolls at in a contest: its declared one raised by half
+// its evade dice, held within int as the rules hold it.
+int rollTarget(const Fighter& fighter)
+{
+    const long long target = static_cast<long long>(fighter.targetNumber) + fighter.evadeDice / 2;
+    return static_cast<int>(std::clamp<long long>(target, INT_MIN, INT_MAX));
+}
+
 // The dice a fighter will have at the first exchange of the coming round, thrown
 // red or white: the pool after pain, the stance modifier, and the shock of the
 // latest wound beyond the pain.
@@ -253,7 +261,7 @@ void SmartPolicy::watch(const Question& question)
             c.attackerIsMe = false;
             c.exchange = state.exchangeIndex == 1 ? 1 : 0;
             c.attackCode = other.attackCode;
-            c.attackTarget = other.targetNumber + other.evadeDice / 2;
+            c.attackTarget = rollTarget(other);
             const int ideal =
                 look.bestAttackDice(c, scale.planned(pool), scale.planned(self.availableDice)).dice;
             if (std::abs(ideal - scale.planned(committed)) <= 1) {
@@ -408,7 +416,7 @@ int SmartPolicy::decide(const Question& question)
         c.exchange = exchange;
         c.attackerIsMe = true;
         c.attackCode = self.attackCode;
-        c.attackTarget = self.targetNumber + self.evadeDice / 2;
+        c.attackTarget = rollTarget(self);
         const Lookahead::Attack attack = look.bestAttackDice(c, me.dice, them.dice);
         return scale.real(attack.dice, self.availableDice);
     }
@@ -420,7 +428,7 @@ int SmartPolicy::decide(const Question& question)
         c.exchange = exchange;
         c.attackerIsMe = false;
         c.attackCode = other.attackCode;
-        c.attackTarget = other.targetNumber + other.evadeDice / 2;
+        c.attackTarget = rollTarget(other);
         c.attack = scale.planned(other.committedDice);
         c.attackerLeft = them.dice;
         if (question.decision == Decision::defenceDice) {
@@ -461,7 +469,7 @@ int SmartPolicy::chooseFeint(const Question& question, const Scale& scale)
     c.exchange = state.exchangeIndex == 1 ? 1 : 0;
     c.attackerIsMe = true;
     c.attackCode = self.attackCode;
-    c.attackTarget = self.targetNumber + self.evadeDice / 2;
+    c.attackTarget = rollTarget(self);
     c.attack = scale.planned(self.committedDice);
     c.attackerLeft = pool;
     c.defence = defenceOf(state.defenseTechnique);
