@@ -320,16 +320,17 @@ int main(int argc, char** argv)
                 "pool %lld, attributes %lld\n",
                 static_cast<int>(a->name.size()), a->name.data(), static_cast<int>(b->name.size()),
                 b->name.data(), total, bouts, seed, pool, attribute);
-    printShare(std::string(a->name) + " won", aWins, total);
-    printShare(std::string(b->name) + " won", bWins, total);
+    // A policy against itself: its two sides are told apart by the order named.
+    const std::string nameA = a == b ? std::string(a->name) + " (A)" : std::string(a->name);
+    const std::string nameB = a == b ? std::string(b->name) + " (B)" : std::string(b->name);
+    printShare(nameA + " won", aWins, total);
+    printShare(nameB + " won", bWins, total);
     printShare("both fell", both, total);
     printShare("neither fell", neither, total);
     if (stopped > 0) {
         printShare("stopped, endless", stopped, total);
     }
-    printShare(std::string(a->name) + " won as fighter 1", seat[0].count[firstWon],
-               seat[0].total());
-    printShare(std::string(a->name) + " won as fighter 2", seat[1].count[secondWon],
-               seat[1].total());
+    printShare(nameA + " won as fighter 1", seat[0].count[firstWon], seat[0].total());
+    printShare(nameA + " won as fighter 2", seat[1].count[secondWon], seat[1].total());
     return 0;
 }

@@ -365,14 +365,18 @@ int SmartPolicy::decide(const Question& question)
 
     switch (question.decision) {
     case Decision::stance:
-        return 2;
+        // A stance that matches the throw adds two dice to the first exchange after
+        // it: the throw is settled now, and the stance follows it.
+        settledThrow_ = chooseThrow(question);
+        return settledThrow_ == 1 ? 3 : 1;
     case Decision::redOrWhite: {
         const std::array<int, 6> marks = {self.pain,  self.bloodLoss,  self.health,
                                           other.pain, other.bloodLoss, other.health};
         stalls_ = marks == marks_ ? stalls_ + 1 : 0;
         marks_ = marks;
         throwPending_ = true;
-        ownThrow_ = chooseThrow(question);
+        ownThrow_ = settledThrow_ >= 0 ? settledThrow_ : chooseThrow(question);
+        settledThrow_ = -1;
         return ownThrow_;
     }
     case Decision::offensiveTechnique: {

@@ -43,6 +43,10 @@ class SmartPolicy final : public Computer {
     bool defencePending_ = false; // an attack of ours whose defence is not seen yet
     int defenderPool_ = 0;        // the opponent's dice when it chose that defence
 
+    // The throw settled when the stance was asked, so that the stance can match it;
+    // -1 when none is settled.
+    int settledThrow_ = -1;
+
     // What an earlier question of the same declaration settled for the ones after it.
     int plannedArea_ = 12;
     int plannedEvade_ = 0;
