@@ -23,10 +23,10 @@ constexpr int plannedDice = 16;
 // roll as surely as a billion would, and they roll in a blink.
 constexpr long long mostDiceCommitted = 1000;
 
-struct Scale {
+struct DiceScale {
     double factor = 1; // planned dice per die
 
-    explicit Scale(std::initializer_list<long long> dice)
+    explicit DiceScale(std::initializer_list<long long> dice)
     {
         long long most = 0;
         for (const long long d : dice) {
@@ -233,9 +233,10 @@ void SmartPolicy::watch(const Question& question)
         const int technique = state.defenseTechnique;
         if (technique != 0) {
             const bool couldPay = defenderPool_ > 2;
-            double uniform = technique == parryTechnique         ? (couldPay ? 0.25 : 0.5)
-                             : technique >= fullEvasionTechnique ? (couldPay ? 1.0 / 12 : 1.0 / 6)
-                                                                 : 0.25;
+            const double uniform = technique == parryTechnique ? (couldPay ? 0.25 : 0.5)
+                                   : technique >= fullEvasionTechnique
+                                       ? (couldPay ? 1.0 / 12 : 1.0 / 6)
+                                       : 0.25;
             const double best = technique == parryTechnique         ? 0.45
                                 : technique == fullEvasionTechnique ? 0.45
                                 : technique == counterTechnique     ? 0.08
@@ -247,15 +248,14 @@ void SmartPolicy::watch(const Question& question)
         defencePending_ = false;
     }
     // The opponent's attack on us, seen when we are asked how to defend.
-    if (question.decision == Decision::defensiveTechnique ||
-        (question.decision == Decision::defenceDice && state.defenseTechnique == 0)) {
+    if (question.decision == Decision::defensiveTechnique) {
         const int committed = other.committedDice;
         const long long pool = static_cast<long long>(other.availableDice) + committed;
         if (pool >= 0 && committed >= 0) {
             const bool half = committed == pool / 2;
             double best = 0.5 / static_cast<double>(pool + 1);
             const Fighter& self = state.fighters[number - 1];
-            const Scale scale({pool, static_cast<long long>(self.availableDice)});
+            const DiceScale scale({pool, static_cast<long long>(self.availableDice)});
             Lookahead look(scale.side(self), scale.side(other));
             Lookahead::Contest c;
             c.attackerIsMe = false;
@@ -288,8 +288,8 @@ int SmartPolicy::chooseThrow(const Question& question)
     const Style style = styleOf(style_);
     const bool iDeclareFirst = !opponentDeclared(state, question.fighter);
     Throws worth{};
-    const Scale scale({diceAtRoundStart(self, true), diceAtRoundStart(self, false),
-                       diceAtRoundStart(other, true), diceAtRoundStart(other, false)});
+    const DiceScale scale({diceAtRoundStart(self, true), diceAtRoundStart(self, false),
+                           diceAtRoundStart(other, true), diceAtRoundStart(other, false)});
     // One lookahead for each pair of dice the throws lead to; mostly a single one.
     std::unique_ptr<Lookahead> looks[2][2];
     for (int mine = 0; mine < 2; ++mine) {
@@ -357,7 +357,7 @@ int SmartPolicy::decide(const Question& question)
     const bool bothRed = self.red == 1 && other.red == 1;
     const int exchange = state.exchangeIndex == 1 ? 1 : 0;
     // The dice in play: both pools and both commitments.
-    const Scale scale(
+    const DiceScale scale(
         {static_cast<long long>(self.availableDice) + std::max(0, self.committedDice),
          static_cast<long long>(other.availableDice) + std::max(0, other.committedDice)});
     const Side me = scale.side(self);
@@ -461,7 +461,7 @@ int SmartPolicy::decide(const Question& question)
     return accepted.lowest();
 }
 
-int SmartPolicy::chooseFeint(const Question& question, const Scale& scale)
+int SmartPolicy::chooseFeint(const Question& question, const DiceScale& scale)
 {
     const DuelState& state = question.known;
     const Fighter& self = state.fighters[question.fighter - 1];

@@ -8,7 +8,7 @@
 
 #include "players/computer.h"
 
-struct Scale;
+struct DiceScale;
 
 class SmartPolicy final : public Computer {
   public:
@@ -20,7 +20,7 @@ class SmartPolicy final : public Computer {
     void watch(const Question& question);
     void weigh(const double likelihood[3]);
     int chooseThrow(const Question& question);
-    int chooseFeint(const Question& question, const Scale& scale);
+    int chooseFeint(const Question& question, const DiceScale& scale);
 
     // How likely each style of opponent (best, steady, uniform) is, from what it has
     // been seen to do, as logarithms of weights.
