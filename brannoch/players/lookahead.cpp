@@ -251,9 +251,14 @@ double Lookahead::contest(const Contest& c)
                 // The shock takes dice at the second exchange, all of it.
                 const int left = h.halves[r] ? c.defenderLeft / 2 : c.defenderLeft;
                 const int afterShock = std::max(0, left - std::max(0, h.shock[r]));
-                const double next = std::clamp(
-                    secondExchange(a, c.attackerLeft, afterShock) + h.change[r], 0.0, 1.0);
-                worth += h.chance[r] * next;
+                // The second exchange is weighed from before the wound; what it adds to
+                // the standing shrinks as the wound settles the bout either way.
+                const double before = stand(0);
+                const double after = std::clamp(before + h.change[r], 0.0, 1.0);
+                const double shrink = std::min(before > 0 ? after / before : 0.0,
+                                               before < 1 ? (1 - after) / (1 - before) : 0.0);
+                const double more = secondExchange(a, c.attackerLeft, afterShock) - before;
+                worth += h.chance[r] * std::clamp(after + more * shrink, 0.0, 1.0);
             }
         }
         hitKnown[at] = true;
@@ -794,17 +799,7 @@ Lookahead::StrikeOption Lookahead::bestStrikeFirst(double* worth)
 {
     StrikeOption best;
     double bestWorth = -1;
-    const std::vector<StrikeOption> answers = strikeOptions(false);
-    for (const StrikeOption& mine : strikeOptions(true)) {
-        double least = 2;
-        for (const StrikeOption& theirs : answers) {
-            least = std::min(least, strikes(mine, theirs));
-        }
-        if (least > bestWorth + 1e-12) {
-            best = mine;
-            bestWorth = least;
-        }
-    }
+    strikeGame(true, &best, &bestWorth, nullptr);
     if (worth != nullptr) {
         *worth = bestWorth;
     }
@@ -813,33 +808,49 @@ Lookahead::StrikeOption Lookahead::bestStrikeFirst(double* worth)
 
 double Lookahead::strikesWorth(bool iDeclareFirst, double* bothFell)
 {
+    StrikeOption first;
+    double worth = 0;
+    strikeGame(iDeclareFirst, &first, &worth, bothFell);
+    return worth;
+}
+
+double Lookahead::theirWorth(double mine, double bothFell)
+{
+    // A double fall is worth little to either: the opponent's worth is not simply
+    // the rest of mine.
+    return 1.0 - mine - (1.0 - 2 * bothFellWorth) * bothFell;
+}
+
+void Lookahead::strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double* worth,
+                           double* bothFell)
+{
     const std::vector<StrikeOption> mine = strikeOptions(true);
     const std::vector<StrikeOption> theirs = strikeOptions(false);
-    // The second to declare answers the first's option at its best: for the
-    // opponent, the answer that leaves me the least.
+    const auto& firstOptions = iDeclareFirst ? mine : theirs;
+    const auto& secondOptions = iDeclareFirst ? theirs : mine;
+    // The opponent is taken to answer, or to open, with what leaves me the least,
+    // even where that fells both: a fixed line that always thrusts does just that,
+    // and a double fall is no win.
     double result = iDeclareFirst ? -1 : 2;
-    double resultFell = 0;
-    const auto& outer = iDeclareFirst ? mine : theirs;
-    const auto& inner = iDeclareFirst ? theirs : mine;
-    for (const StrikeOption& first : outer) {
+    for (const StrikeOption& first : firstOptions) {
         double answer = iDeclareFirst ? 2 : -1;
         double answerFell = 0;
-        for (const StrikeOption& second : inner) {
+        for (const StrikeOption& second : secondOptions) {
             double fell = 0;
-            const double worth =
+            const double w =
                 iDeclareFirst ? strikes(first, second, &fell) : strikes(second, first, &fell);
-            if (iDeclareFirst ? worth < answer : worth > answer) {
-                answer = worth;
+            if (iDeclareFirst ? w < answer : w > answer) {
+                answer = w;
                 answerFell = fell;
             }
         }
         if (iDeclareFirst ? answer > result : answer < result) {
             result = answer;
-            resultFell = answerFell;
+            *firstOption = first;
+            *worth = answer;
+            if (bothFell != nullptr) {
+                *bothFell = answerFell;
+            }
         }
     }
-    if (bothFell != nullptr) {
-        *bothFell = resultFell;
-    }
-    return result;
 }

@@ -137,6 +137,8 @@ class Lookahead {
     double strikesWorth(bool iDeclareFirst, double* bothFell = nullptr);
 
     static int targetOf(int attackCode);
+    // The opponent's own worth when mine is mine and both fall with bothFell.
+    static double theirWorth(double mine, double bothFell);
 
   private:
     struct HitWorth {
@@ -160,6 +162,9 @@ class Lookahead {
     double held(bool attackerIsMe) const { return stand(attackerIsMe ? 1 : -1); }
 
     double myDefence(Contest c, int pool);
+    // The strikes declared in turn, each fighter for its own worth: the first
+    // declarer's option, my worth and the chance that both fall.
+    void strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double* worth, double* bothFell);
     int marginCap(bool attackerIsMe) const;
 
     Side me_;

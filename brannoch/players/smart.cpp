@@ -325,9 +325,7 @@ int SmartPolicy::chooseThrow(const Question& question)
                 mineWorth = standing(me, them, 0) * patience();
             }
             worth.mine[mine][theirs] = mineWorth;
-            // A double fall is worth little to either: the opponent's worth is not
-            // simply the rest of mine.
-            worth.theirs[theirs][mine] = 1.0 - mineWorth - (1.0 - 2 * bothFellWorth) * fell;
+            worth.theirs[theirs][mine] = Lookahead::theirWorth(mineWorth, fell);
         }
     }
     const double balanced = mixedRed(worth.mine, worth.theirs);
