@@ -128,6 +128,81 @@ class AlwaysWhite final : public Computer {
     SteadyPolicy steady_;
 };
 
+// The steady line with a throw of its choice, always the same.
+class FixedThrow final : public Computer {
+  public:
+    FixedThrow(std::uint32_t seed, int fighter, int thrown)
+        : Computer(seed, fighter), steady_(seed, fighter), thrown_(thrown)
+    {
+    }
+    int choose(const Question& question) override
+    {
+        return question.decision == Decision::redOrWhite ? thrown_ : steady_.choose(question);
+    }
+
+  private:
+    SteadyPolicy steady_;
+    int thrown_;
+};
+
+// Stands for a computer until its first throw, which it keeps, and then ends the bout.
+struct Thrown {
+    int value;
+};
+class FirstThrow final : public Player {
+  public:
+    explicit FirstThrow(Computer& computer) : computer_(computer) {}
+    bool answer(Console& console, const Question& question, int& field) override
+    {
+        const bool read = computer_.answer(console, question, field);
+        if (question.decision == Decision::redOrWhite) {
+            throw Thrown{field};
+        }
+        return read;
+    }
+
+  private:
+    Computer& computer_;
+};
+
+// Fighter 1 throws before fighter 2 is asked; the smart fighter 2 must throw the same
+// whatever fighter 1 threw.
+TEST(SmartPolicy, ThrowsTheSameWhateverTheOpponentThrewInThatPass)
+{
+    int reds = 0;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        int thrown[2] = {-1, -1};
+        for (int opponent = 0; opponent < 2; ++opponent) {
+            ScriptedDuel scripted("", seed);
+            scripted.console.silence();
+            Duel& duel = scripted.duel;
+            for (Fighter& f : duel.state.fighters) {
+                f.combatPool = 12;
+                f.strength = f.toughness = f.endurance = f.health = f.willpower = f.reflex = 5;
+            }
+            // Pools of different sizes, so that the smart fighter has reason to throw
+            // either colour.
+            duel.fighter(2).combatPool = 4 + 8 * static_cast<int>(seed % 3);
+            FixedThrow first(seed, 1, opponent);
+            SmartPolicy second(seed, 2);
+            FirstThrow watched(second);
+            duel.players[0] = &first;
+            duel.players[1] = &watched;
+            try {
+                runBout(duel);
+            } catch (const Thrown& t) {
+                thrown[opponent] = t.value;
+            }
+        }
+        ASSERT_NE(thrown[0], -1);
+        EXPECT_EQ(thrown[0], thrown[1]) << "seed " << seed;
+        reds += thrown[0];
+    }
+    // Both throws come up: the test would prove nothing with one alone.
+    EXPECT_GT(reds, 0);
+    EXPECT_LT(reds, 40);
+}
+
 // A bout that runs past this many answers would not end by itself.
 struct TooLong {};
 
