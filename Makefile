@@ -87,3 +87,13 @@ roller-soak: build
 .PHONY: bench
 bench: build
 	@bash bench/run_bench.sh $(BUILD)
+
+# How strong the smart policy plays and how fast it decides (a few minutes; not part of
+# make test or CI): win shares over STRENGTH_BOUTS seeded bouts in each seat against the
+# random and the steady policy, with 95 % intervals, then its decision times.
+STRENGTH_BOUTS ?= 2000
+.PHONY: strength
+strength: build
+	@./$(BUILD)/bench/policy_match --bouts $(STRENGTH_BOUTS) --jobs $(JOBS) smart random
+	@./$(BUILD)/bench/policy_match --bouts $(STRENGTH_BOUTS) --jobs $(JOBS) smart steady
+	@./$(BUILD)/bench/decision_time --bouts 200 smart

@@ -1,30 +1,508 @@
-// The smart policy.
+// The smart policy: each question answered from the lookahead's worths, the secret
+// throw mixed from the worths of the four pairs of throws.
 #include "players/smart.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+
 #include "core/duel_state.h"
+#include "exchange/attack.h"
+#include "exchange/defence.h"
+#include "exchange/stance.h"
+#include "players/lookahead.h"
+#include "players/pool_odds.h"
+
+// Pools beyond this many dice are planned as this many, each planned die standing
+// for several: the lookahead's work grows with the cube of the dice.
+constexpr int plannedDice = 16;
+// No commitment goes beyond this many dice: a thousand dice against any pool settle a
+// roll as surely as a billion would, and they roll in a blink.
+constexpr long long mostDiceCommitted = 1000;
+
+struct DiceScale {
+    double factor = 1; // planned dice per die
+
+    explicit DiceScale(std::initializer_list<long long> dice)
+    {
+        long long most = 0;
+        for (const long long d : dice) {
+            most = std::max(most, d);
+        }
+        if (most > plannedDice) {
+            factor = static_cast<double>(plannedDice) / static_cast<double>(most);
+        }
+    }
+    int planned(long long dice) const
+    {
+        const double scaled = static_cast<double>(std::max(0LL, dice)) * factor;
+        return static_cast<int>(std::clamp(std::llround(scaled), 0LL, 2LL * plannedDice));
+    }
+    // The dice a planned count stands for, out of pool: the whole pool when the plan
+    // is the whole of it.
+    int real(int plan, long long pool) const
+    {
+        long long dice = plan;
+        if (plan >= planned(pool)) {
+            dice = pool;
+        } else if (factor != 1) {
+            dice = std::llround(plan / factor);
+        }
+        return static_cast<int>(
+            std::clamp(dice, 0LL, std::max(0LL, std::min(pool, mostDiceCommitted))));
+    }
+    Side side(const Fighter& fighter) const
+    {
+        Side planned = sideOf(fighter);
+        planned.dice = this->planned(fighter.availableDice);
+        return planned;
+    }
+};
+
+namespace {
+
+// The target number a fighter rolls at in a contest: its declared one raised by half
+// its evade dice, held within int as the rules hold it.
+int rollTarget(const Fighter& fighter)
+{
+    const long long target = static_cast<long long>(fighter.targetNumber) + fighter.evadeDice / 2;
+    return static_cast<int>(std::clamp<long long>(target, INT_MIN, INT_MAX));
+}
+
+// The dice a fighter will have at the first exchange of the coming round, thrown
+// red or white: the pool after pain, the stance modifier, and the shock of the
+// latest wound beyond the pain.
+int diceAtRoundStart(const Fighter& fighter, bool red)
+{
+    long long dice = std::max(0LL, static_cast<long long>(fighter.combatPool) - fighter.pain);
+    if (fighter.targetNumber != 4 && (fighter.stance == 1 || fighter.stance == 3)) {
+        dice += (fighter.stance == 1) != red ? 2 : -2;
+    }
+    if (fighter.shock > fighter.pain) {
+        dice -= static_cast<long long>(fighter.shock) - fighter.pain;
+    }
+    return static_cast<int>(std::clamp<long long>(dice, 0, INT_MAX));
+}
+
+Defence defenceOf(int technique)
+{
+    switch (technique) {
+    case counterTechnique:
+        return Defence::counter;
+    case parryTechnique:
+        return Defence::parry;
+    case fullEvasionTechnique:
+        return Defence::fullEvasion;
+    default:
+        return Defence::other;
+    }
+}
+
+// Whether the opponent has declared its attack of this exchange already: the faster
+// fighter declares last, fighter 1 first between equals.
+bool opponentDeclared(const DuelState& state, int fighter)
+{
+    const Fighter& first = state.fighters[0];
+    const Fighter& second = state.fighters[1];
+    const bool firstDeclaresLast = first.reflex > second.reflex;
+    return fighter == 1 ? firstDeclaresLast : !firstDeclaresLast;
+}
+
+// Worths of the four pairs of throws, [mine][theirs] with 0 red and 1 white, for me
+// and for the opponent (its own chance of winning, [its][mine]).
+struct Throws {
+    double mine[2][2];
+    double theirs[2][2];
+};
+
+// The chance of red for the row player in a two-by-two game where row wins
+// row[r][c] and column wins column[c][r]: a choice that is best whatever the column
+// player does is played for sure; otherwise the mix that leaves the column player
+// nothing to choose between its throws.
+double mixedRed(const double row[2][2], const double column[2][2])
+{
+    if (row[0][0] >= row[1][0] && row[0][1] >= row[1][1]) {
+        return 1;
+    }
+    if (row[1][0] >= row[0][0] && row[1][1] >= row[0][1]) {
+        return 0;
+    }
+    // The column player with a choice best whatever the row does: answer it.
+    if (column[0][0] >= column[1][0] && column[0][1] >= column[1][1]) {
+        return row[0][0] > row[1][0] ? 1 : 0;
+    }
+    if (column[1][0] >= column[0][0] && column[1][1] >= column[0][1]) {
+        return row[0][1] > row[1][1] ? 1 : 0;
+    }
+    const double denominator = column[0][0] - column[0][1] - column[1][0] + column[1][1];
+    if (denominator == 0) {
+        return 0.5;
+    }
+    return std::clamp((column[1][1] - column[0][1]) / denominator, 0.0, 1.0);
+}
+
+Style styleOf(const double logWeight[3])
+{
+    double weight[3];
+    double sum = 0;
+    const double top = std::max({logWeight[0], logWeight[1], logWeight[2]});
+    for (int i = 0; i < 3; ++i) {
+        weight[i] = std::exp(logWeight[i] - top);
+        sum += weight[i];
+    }
+    // A style all but ruled out is not weighed at all: it only costs time.
+    for (double& w : weight) {
+        w /= sum;
+        if (w < 0.02) {
+            w = 0;
+        }
+    }
+    sum = weight[0] + weight[1] + weight[2];
+    return Style{weight[0] / sum, weight[1] / sum, weight[2] / sum};
+}
+
+} // namespace
+
+// Past this many questions in a row that changed nothing, the bout is stuck where
+// neither fighter can gain by its best play (one that cannot hurt the other keeps
+// the attack for ever, say): the policy then answers at random until something gives.
+constexpr int mostQuietQuestions = 200;
 
 int SmartPolicy::choose(const Question& question)
 {
-    const Answers& accepted = question.accepted;
+    watch(question);
     const Fighter& self = question.known.fighters[question.fighter - 1];
+    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const std::array<int, 8> now = {self.pain,  self.bloodLoss,  self.health,  self.combatPool,
+                                    other.pain, other.bloodLoss, other.health, other.combatPool};
+    quiet_ = now == lastState_ ? quiet_ + 1 : 0;
+    lastState_ = now;
+    if (quiet_ > mostQuietQuestions) {
+        const Answers& accepted = question.accepted;
+        if (question.decision == Decision::redOrWhite) {
+            throwPending_ = true;
+        }
+        const int any = accepted.at(
+            static_cast<std::int64_t>(chance_.below(static_cast<std::uint64_t>(accepted.count()))));
+        return std::min(any, accepted.nearest(static_cast<int>(mostDiceCommitted)));
+    }
+    const int wanted = decide(question);
+    return question.accepted.contains(wanted) ? wanted : question.accepted.nearest(wanted);
+}
+
+double SmartPolicy::patience() const
+{
+    return std::pow(0.9, stalls_);
+}
+
+void SmartPolicy::weigh(const double likelihood[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        style_[i] += std::log(std::max(likelihood[i], 1e-6));
+    }
+    // Evidence is kept within bounds, so that a style that changes its ways is
+    // noticed again.
+    const double top = std::max({style_[0], style_[1], style_[2]});
+    for (double& w : style_) {
+        w = std::max(w - top, -12.0);
+    }
+}
+
+void SmartPolicy::watch(const Question& question)
+{
+    const DuelState& state = question.known;
+    const int number = question.fighter;
+    const Fighter& other = state.fighters[2 - number];
+    const bool newPass =
+        question.decision == Decision::redOrWhite || question.decision == Decision::stance;
+    if (throwPending_) {
+        throwPending_ = false;
+        // A pass that asked nothing of us: nobody attacked, so the opponent threw white.
+        const bool red = !newPass && other.red == 1;
+        const double likelihood[3] = {0.5, red ? 0.97 : 0.03, 0.5};
+        weigh(likelihood);
+        ++throwsSeen_;
+        redsSeen_ += red ? 1 : 0;
+    }
+    if (defencePending_ && !newPass) {
+        defencePending_ = false;
+        // The technique the opponent chose against our last attack.
+        const int technique = state.defenseTechnique;
+        if (technique != 0) {
+            const bool couldPay = defenderPool_ > 2;
+            const double uniform = technique == parryTechnique ? (couldPay ? 0.25 : 0.5)
+                                   : technique >= fullEvasionTechnique
+                                       ? (couldPay ? 1.0 / 12 : 1.0 / 6)
+                                       : 0.25;
+            const double best = technique == parryTechnique         ? 0.45
+                                : technique == fullEvasionTechnique ? 0.45
+                                : technique == counterTechnique     ? 0.08
+                                                                    : 0.01;
+            const double likelihood[3] = {best, technique == parryTechnique ? 0.95 : 0.01, uniform};
+            weigh(likelihood);
+        }
+    } else if (defencePending_) {
+        defencePending_ = false;
+    }
+    // The opponent's attack on us, seen when we are asked how to defend.
+    if (question.decision == Decision::defensiveTechnique) {
+        const int committed = other.committedDice;
+        const long long pool = static_cast<long long>(other.availableDice) + committed;
+        if (pool >= 0 && committed >= 0) {
+            const bool half = committed == pool / 2;
+            double best = 0.5 / static_cast<double>(pool + 1);
+            const Fighter& self = state.fighters[number - 1];
+            const DiceScale scale({pool, static_cast<long long>(self.availableDice)});
+            Lookahead look(scale.side(self), scale.side(other));
+            Lookahead::Contest c;
+            c.attackerIsMe = false;
+            c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+            c.attackCode = other.attackCode;
+            c.attackTarget = rollTarget(other);
+            const int ideal =
+                look.bestAttackDice(c, scale.planned(pool), scale.planned(self.availableDice)).dice;
+            if (std::abs(ideal - scale.planned(committed)) <= 1) {
+                best += 0.5;
+            }
+            double likelihood[3] = {best, half ? 0.9 : 0.01, 1.0 / static_cast<double>(pool + 1)};
+            // A won counter chose the attack; otherwise the area tells as well.
+            if (state.counterInitiative != 3 - number && other.attackCode >= 1 &&
+                other.attackCode <= 14) {
+                likelihood[1] *= other.attackCode == 12 ? 0.95 : 0.005;
+                likelihood[2] *= 1.0 / 14;
+                likelihood[0] *= 0.1;
+            }
+            weigh(likelihood);
+        }
+    }
+}
+
+int SmartPolicy::chooseThrow(const Question& question)
+{
+    const DuelState& state = question.known;
+    const Fighter& self = state.fighters[question.fighter - 1];
+    const Fighter& other = state.fighters[2 - question.fighter];
+    const Style style = styleOf(style_);
+    const bool iDeclareFirst = !opponentDeclared(state, question.fighter);
+    Throws worth{};
+    const DiceScale scale({diceAtRoundStart(self, true), diceAtRoundStart(self, false),
+                           diceAtRoundStart(other, true), diceAtRoundStart(other, false)});
+    // One lookahead for each pair of dice the throws lead to; mostly a single one.
+    std::unique_ptr<Lookahead> looks[2][2];
+    for (int mine = 0; mine < 2; ++mine) {
+        for (int theirs = 0; theirs < 2; ++theirs) {
+            Side me = sideOf(self);
+            Side them = sideOf(other);
+            me.dice = scale.planned(diceAtRoundStart(self, mine == 0));
+            them.dice = scale.planned(diceAtRoundStart(other, theirs == 0));
+            Lookahead* look = nullptr;
+            for (int m = 0; m <= mine && look == nullptr; ++m) {
+                for (int t = 0; t < 2 && look == nullptr; ++t) {
+                    if (looks[m][t] && looks[m][t]->side(true).dice == me.dice &&
+                        looks[m][t]->side(false).dice == them.dice) {
+                        look = looks[m][t].get();
+                    }
+                }
+            }
+            if (look == nullptr) {
+                looks[mine][theirs] = std::make_unique<Lookahead>(me, them, style);
+                look = looks[mine][theirs].get();
+                look->setPatience(patience());
+            }
+            double fell = 0;
+            double mineWorth = 0;
+            if (mine == 0 && theirs == 0) {
+                mineWorth = look->strikesWorth(iDeclareFirst, &fell);
+            } else if (mine == 0) {
+                mineWorth = look->openingContest(true);
+            } else if (theirs == 0) {
+                mineWorth = look->openingContest(false);
+            } else {
+                // Both white again changes nothing but the bleeding.
+                mineWorth = standing(me, them, 0) * patience();
+            }
+            worth.mine[mine][theirs] = mineWorth;
+            worth.theirs[theirs][mine] = Lookahead::theirWorth(mineWorth, fell);
+        }
+    }
+    const double balanced = mixedRed(worth.mine, worth.theirs);
+    // What the opponent is expected to throw: its style's throw, corrected by the
+    // throws it has been seen to make.
+    const double styleRed =
+        style.best * mixedRed(worth.theirs, worth.mine) + style.steady * 0.97 + style.uniform * 0.5;
+    constexpr double priorThrows = 3;
+    const double theirRed = (redsSeen_ + priorThrows * styleRed) / (throwsSeen_ + priorThrows);
+    const double ifRed = theirRed * worth.mine[0][0] + (1 - theirRed) * worth.mine[0][1];
+    const double ifWhite = theirRed * worth.mine[1][0] + (1 - theirRed) * worth.mine[1][1];
+    // A clear best answer to what is expected is taken, mostly: a little of the
+    // balanced mix keeps the throw from being read.
+    double red = balanced;
+    if (std::abs(ifRed - ifWhite) > 0.02) {
+        red = 0.1 * balanced + 0.9 * (ifRed > ifWhite ? 1.0 : 0.0);
+    }
+    return chance_.fraction() < red ? 1 : 0;
+}
+
+int SmartPolicy::decide(const Question& question)
+{
+    const DuelState& state = question.known;
+    const Fighter& self = state.fighters[question.fighter - 1];
+    const Fighter& other = state.fighters[2 - question.fighter];
+    const Answers& accepted = question.accepted;
+    const bool bothRed = self.red == 1 && other.red == 1;
+    const int exchange = state.exchangeIndex == 1 ? 1 : 0;
+    // The dice in play: both pools and both commitments.
+    const DiceScale scale(
+        {static_cast<long long>(self.availableDice) + std::max(0, self.committedDice),
+         static_cast<long long>(other.availableDice) + std::max(0, other.committedDice)});
+    const Side me = scale.side(self);
+    const Side them = scale.side(other);
+
     switch (question.decision) {
-    case Decision::redOrWhite:
-        return chance_.fraction() < 0.5 ? 1 : 0;
-    case Decision::offenceDice:
-    case Decision::strikeDice:
-        return accepted.nearest(self.availableDice);
-    case Decision::defenceDice:
-        return accepted.nearest(self.availableDice);
     case Decision::stance:
-        return accepted.nearest(2);
-    case Decision::offensiveTechnique:
-        return accepted.nearest(2);
+        // A stance that matches the throw adds two dice to the first exchange after
+        // it: the throw is settled now, and the stance follows it.
+        settledThrow_ = chooseThrow(question);
+        return settledThrow_ == 1 ? 3 : 1;
+    case Decision::redOrWhite: {
+        const std::array<int, 6> marks = {self.pain,  self.bloodLoss,  self.health,
+                                          other.pain, other.bloodLoss, other.health};
+        stalls_ = marks == marks_ ? stalls_ + 1 : 0;
+        marks_ = marks;
+        throwPending_ = true;
+        ownThrow_ = settledThrow_ >= 0 ? settledThrow_ : chooseThrow(question);
+        settledThrow_ = -1;
+        return ownThrow_;
+    }
+    case Decision::offensiveTechnique: {
+        Lookahead look(me, them, styleOf(style_));
+        look.setPatience(patience());
+        plannedEvade_ = 0;
+        if (bothRed) {
+            Lookahead::StrikeOption option;
+            if (opponentDeclared(state, question.fighter)) {
+                option = look.bestStrikeAfter({other.attackCode, scale.planned(other.evadeDice)});
+            } else {
+                option = look.bestStrikeFirst();
+            }
+            plannedArea_ = option.attackCode;
+            plannedEvade_ =
+                option.evade == 0 ? 0 : std::max(1, scale.real(option.evade, self.availableDice));
+            return option.evade > 0 && accepted.contains(3) ? 3 : 2;
+        }
+        plannedArea_ = look.bestCode(true, me.dice, them.dice);
+        return 2;
+    }
     case Decision::area:
-        return accepted.nearest(12);
+        if (!accepted.contains(plannedArea_)) {
+            // An evasive attack is a swing.
+            Lookahead look(me, them, styleOf(style_));
+            look.setPatience(patience());
+            plannedArea_ = look.bestStrikeFirst().attackCode;
+        }
+        return plannedArea_;
+    case Decision::evadeDice:
+        return plannedEvade_;
+    case Decision::strikeDice:
+        // Strikes are all or nothing: every die goes in.
+        return static_cast<int>(std::min<long long>(accepted.highest(), mostDiceCommitted));
+    case Decision::offenceDice: {
+        defencePending_ = true;
+        defenderPool_ = other.availableDice;
+        Lookahead look(me, them, styleOf(style_));
+        look.setPatience(patience());
+        Lookahead::Contest c;
+        c.exchange = exchange;
+        c.attackerIsMe = true;
+        c.attackCode = self.attackCode;
+        c.attackTarget = rollTarget(self);
+        const Lookahead::Attack attack = look.bestAttackDice(c, me.dice, them.dice);
+        return scale.real(attack.dice, self.availableDice);
+    }
     case Decision::defensiveTechnique:
-        return accepted.nearest(5);
-    default:
-        break;
+    case Decision::defenceDice: {
+        Lookahead look(me, them, styleOf(style_));
+        look.setPatience(patience());
+        Lookahead::Contest c;
+        c.exchange = exchange;
+        c.attackerIsMe = false;
+        c.attackCode = other.attackCode;
+        c.attackTarget = rollTarget(other);
+        c.attack = scale.planned(other.committedDice);
+        c.attackerLeft = them.dice;
+        if (question.decision == Decision::defenceDice) {
+            c.defence = defenceOf(state.defenseTechnique);
+            return scale.real(look.bestDefenceDice(c, me.dice).dice, self.availableDice);
+        }
+        const Lookahead::Answer answer = look.bestDefence(c, me.dice, accepted.contains(1));
+        switch (answer.defence) {
+        case Defence::counter:
+            return counterTechnique;
+        case Defence::fullEvasion:
+            return evadeTechnique;
+        default:
+            return parryTechnique;
+        }
+    }
+    case Decision::evadeKind:
+        return 1;
+    case Decision::feint:
+        return chooseFeint(question, scale);
+    case Decision::feintArea:
+        return plannedFeintArea_;
+    case Decision::feintDice:
+        return plannedFeintDice_;
     }
     return accepted.lowest();
+}
+
+int SmartPolicy::chooseFeint(const Question& question, const DiceScale& scale)
+{
+    const DuelState& state = question.known;
+    const Fighter& self = state.fighters[question.fighter - 1];
+    const Fighter& other = state.fighters[2 - question.fighter];
+    Lookahead look(scale.side(self), scale.side(other), styleOf(style_));
+    look.setPatience(patience());
+    const int pool = scale.planned(self.availableDice); // after the attack dice
+    Lookahead::Contest c;
+    c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+    c.attackerIsMe = true;
+    c.attackCode = self.attackCode;
+    c.attackTarget = rollTarget(self);
+    c.attack = scale.planned(self.committedDice);
+    c.attackerLeft = pool;
+    c.defence = defenceOf(state.defenseTechnique);
+    c.defenceTarget = other.targetNumber;
+    c.defenceDice = scale.planned(other.committedDice);
+    c.defenderLeft = scale.planned(other.availableDice);
+    double best = look.contest(c);
+    int choice = 1;
+    // A feint pays a die and two more for each die it adds; the new target keeps the
+    // target number of the swing announced.
+    const int most = question.accepted.highest();
+    for (int feint = 2; feint <= most; ++feint) {
+        const int first = feint == 2 ? 1 : 8;
+        for (int code = first; code < first + 7; ++code) {
+            if (code == self.attackCode) {
+                continue;
+            }
+            for (int extra = 1; 2 * extra <= pool - 1; ++extra) {
+                Lookahead::Contest f = c;
+                f.attackCode = code;
+                f.attack = c.attack + extra;
+                f.attackerLeft = pool - 1 - 2 * extra;
+                const double worth = look.contest(f);
+                if (worth > best + 1e-12) {
+                    best = worth;
+                    choice = feint;
+                    plannedFeintArea_ = code;
+                    plannedFeintDice_ = std::max(1, scale.real(extra, self.availableDice / 2));
+                }
+            }
+        }
+    }
+    return choice;
 }

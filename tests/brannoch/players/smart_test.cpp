@@ -1,0 +1,383 @@
+// The smart policy: it answers only what a question accepts, in ordinary and extreme
+// situations alike; its bouts end, also against an opponent that never attacks; the
+// same seed plays the same bout; and its judgement of a position points the right way.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bout/bout.h"
+#include "core/duel_state.h"
+#include "players/lookahead.h"
+#include "players/smart.h"
+#include "players/steady.h"
+#include "scripted_duel.h"
+
+namespace {
+
+// A small generator of its own for the situations, so the tests do not depend on the
+// dice.
+struct Draws {
+    std::uint64_t state;
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+    template <typename T, std::size_t n> T pick(const T (&from)[n]) { return from[next() % n]; }
+};
+
+constexpr int numbers[] = {INT_MIN, -7, -1, 0, 1, 2, 3, 5, 12, 40, 1000, INT_MAX};
+constexpr int attributes[] = {INT_MIN, -3, 0, 1, 2, 5, 10, 11, 50, INT_MAX};
+
+void fill(Fighter& f, Draws& draws)
+{
+    f.combatPool = draws.pick(numbers);
+    f.availableDice = draws.pick(numbers);
+    f.committedDice = draws.pick(numbers);
+    f.pain = draws.pick(numbers);
+    f.shock = draws.pick(numbers);
+    f.bloodLoss = draws.pick(numbers);
+    f.evadeDice = draws.pick({0, 0, 1, 4, 1000});
+    f.strength = draws.pick(attributes);
+    f.toughness = draws.pick(attributes);
+    f.endurance = draws.pick(attributes);
+    f.willpower = draws.pick(attributes);
+    f.reflex = draws.pick(attributes);
+    f.health = draws.pick({1, 1, 2, 5, INT_MAX});
+    f.red = draws.pick({0, 1});
+    f.stance = draws.pick({0, 1, 2, 3});
+    f.attackCode = draws.pick({0, 1, 5, 7, 8, 12, 13, 15, 16});
+    f.targetNumber = draws.pick({0, 4, 6, 7, 13});
+    f.successes = draws.pick({-1, 0, 3});
+}
+
+// The answers each kind of question accepts, as the rules build them.
+Answers acceptedFor(Decision decision, const Fighter& self, Draws& draws)
+{
+    const int pool = self.availableDice < 0 ? 0 : self.availableDice;
+    switch (decision) {
+    case Decision::stance:
+        return Answers(1, 3);
+    case Decision::redOrWhite:
+        return Answers(0, 1);
+    case Decision::offensiveTechnique:
+        return Answers().add(draws.pick({1, 2}), 2).add(3, pool >= 1 ? 3 : 2);
+    case Decision::area:
+        return draws.pick({true, false}) ? Answers(1, 14) : Answers(1, 7);
+    case Decision::defensiveTechnique:
+        return Answers().add(1, pool > 2 ? 2 : 0).add(5, 6);
+    case Decision::evadeKind:
+        return Answers(1, 3);
+    case Decision::feint:
+        return Answers(1, draws.pick({2, 3}));
+    case Decision::feintArea: {
+        const int code = draws.pick({1, 4, 7});
+        return draws.pick({true, false}) ? Answers().add(1, code - 1).add(code + 1, 7)
+                                         : Answers(8, 14);
+    }
+    case Decision::feintDice:
+        return Answers(1, pool / 2 < 1 ? 1 : pool / 2);
+    default:
+        return Answers(0, pool);
+    }
+}
+
+TEST(SmartPolicy, AnswersOnlyWhatTheQuestionAccepts)
+{
+    Draws draws{2024};
+    for (int situation = 0; situation < 40; ++situation) {
+        DuelState state;
+        fill(state.fighters[0], draws);
+        fill(state.fighters[1], draws);
+        state.exchangeIndex = draws.pick({0, 1});
+        state.defenseTechnique = draws.pick({0, 1, 2, 5, 7, 8, 9});
+        state.counterInitiative = draws.pick({0, 0, 1, 2});
+        const int fighter = draws.pick({1, 2});
+        SmartPolicy policy(static_cast<std::uint32_t>(situation), fighter);
+        // Every kind of question in the order a bout asks them, so that what an
+        // earlier answer planned is carried into the later ones.
+        for (int kind = 0; kind <= static_cast<int>(Decision::feintDice); ++kind) {
+            const auto decision = static_cast<Decision>(kind);
+            const Answers accepted = acceptedFor(decision, state.fighters[fighter - 1], draws);
+            const int answer = policy.choose({decision, fighter, state, accepted});
+            EXPECT_TRUE(accepted.contains(answer))
+                << "situation " << situation << ", decision " << kind << ": " << answer;
+        }
+    }
+}
+
+// A policy that always throws white and otherwise keeps to the steady line.
+class AlwaysWhite final : public Computer {
+  public:
+    AlwaysWhite(std::uint32_t seed, int fighter) : Computer(seed, fighter), steady_(seed, fighter)
+    {
+    }
+    int choose(const Question& question) override
+    {
+        return question.decision == Decision::redOrWhite ? 0 : steady_.choose(question);
+    }
+
+  private:
+    SteadyPolicy steady_;
+};
+
+// The steady line with a throw of its choice, always the same.
+class FixedThrow final : public Computer {
+  public:
+    FixedThrow(std::uint32_t seed, int fighter, int thrown)
+        : Computer(seed, fighter), steady_(seed, fighter), thrown_(thrown)
+    {
+    }
+    int choose(const Question& question) override
+    {
+        return question.decision == Decision::redOrWhite ? thrown_ : steady_.choose(question);
+    }
+
+  private:
+    SteadyPolicy steady_;
+    int thrown_;
+};
+
+// Stands for a computer until its first throw, which it keeps, and then ends the bout.
+struct Thrown {
+    int value;
+};
+class FirstThrow final : public Player {
+  public:
+    explicit FirstThrow(Computer& computer) : computer_(computer) {}
+    bool answer(Console& console, const Question& question, int& field) override
+    {
+        const bool read = computer_.answer(console, question, field);
+        if (question.decision == Decision::redOrWhite) {
+            throw Thrown{field};
+        }
+        return read;
+    }
+
+  private:
+    Computer& computer_;
+};
+
+// Fighter 1 throws before fighter 2 is asked; the smart fighter 2 must throw the same
+// whatever fighter 1 threw.
+TEST(SmartPolicy, ThrowsTheSameWhateverTheOpponentThrewInThatPass)
+{
+    int reds = 0;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        int thrown[2] = {-1, -1};
+        for (int opponent = 0; opponent < 2; ++opponent) {
+            ScriptedDuel scripted("", seed);
+            scripted.console.silence();
+            Duel& duel = scripted.duel;
+            for (Fighter& f : duel.state.fighters) {
+                f.combatPool = 12;
+                f.strength = f.toughness = f.endurance = f.health = f.willpower = f.reflex = 5;
+            }
+            // Pools of different sizes, so that the smart fighter has reason to throw
+            // either colour.
+            duel.fighter(2).combatPool = 4 + 8 * static_cast<int>(seed % 3);
+            FixedThrow first(seed, 1, opponent);
+            SmartPolicy second(seed, 2);
+            FirstThrow watched(second);
+            duel.players[0] = &first;
+            duel.players[1] = &watched;
+            try {
+                runBout(duel);
+            } catch (const Thrown& t) {
+                thrown[opponent] = t.value;
+            }
+        }
+        ASSERT_NE(thrown[0], -1);
+        EXPECT_EQ(thrown[0], thrown[1]) << "seed " << seed;
+        reds += thrown[0];
+    }
+    // Both throws come up: the test would prove nothing with one alone.
+    EXPECT_GT(reds, 0);
+    EXPECT_LT(reds, 40);
+}
+
+// A bout that runs past this many answers would not end by itself.
+struct TooLong {};
+
+// Stands for a computer: counts its answers and checks each one is accepted.
+class Checked final : public Player {
+  public:
+    explicit Checked(Computer& computer) : computer_(computer) {}
+    bool answer(Console& console, const Question& question, int& field) override
+    {
+        if (++answers_ > 20000) {
+            throw TooLong{};
+        }
+        const bool read = computer_.answer(console, question, field);
+        EXPECT_TRUE(read && question.accepted.contains(field))
+            << "decision " << static_cast<int>(question.decision) << ": " << field;
+        return read;
+    }
+
+  private:
+    Computer& computer_;
+    long answers_ = 0;
+};
+
+struct Loaded {
+    int pool;
+    int attribute;
+    int health;
+};
+
+// Plays the first bout between two loaded fighters, as the duel's driver sets it up,
+// and returns its whole text (empty when silent).
+template <typename First, typename Second>
+std::string playBout(std::uint32_t seed, Loaded one, Loaded two, bool silent, bool* ended)
+{
+    ScriptedDuel scripted("", seed);
+    if (silent) {
+        scripted.console.silence();
+    }
+    Duel& duel = scripted.duel;
+    const Loaded loaded[] = {one, two};
+    for (int number = 1; number <= 2; ++number) {
+        Fighter& f = duel.fighter(number);
+        const Loaded& l = loaded[number - 1];
+        f.name = number == 1 ? "Ann" : "Bob";
+        f.combatPool = f.savedCombatPool = l.pool;
+        f.strength = f.toughness = f.endurance = f.willpower = f.reflex = l.attribute;
+        f.savedStrength = f.savedToughness = f.savedEndurance = f.savedWillpower = f.savedReflex =
+            l.attribute;
+        f.health = f.savedHealth = l.health;
+    }
+    First first(seed, 1);
+    Second second(seed, 2);
+    Checked players[] = {Checked(first), Checked(second)};
+    duel.players[0] = &players[0];
+    duel.players[1] = &players[1];
+    *ended = false;
+    try {
+        runBout(duel);
+        *ended = duel.state.boutOver == 1;
+    } catch (const TooLong&) {
+    }
+    return scripted.output();
+}
+
+struct BoutCase {
+    Loaded one;
+    Loaded two;
+};
+
+class ExtremeBoutTest : public ::testing::TestWithParam<BoutCase> {};
+
+TEST_P(ExtremeBoutTest, EndsWithEveryAnswerAccepted)
+{
+    const BoutCase& c = GetParam();
+    // The random policy would put a billion dice into a roll from the largest pools.
+    const bool hugePool = c.one.pool > 1000 || c.two.pool > 1000;
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        bool ended = false;
+        playBout<SmartPolicy, SmartPolicy>(seed, c.one, c.two, true, &ended);
+        EXPECT_TRUE(ended) << "smart against smart, seed " << seed;
+        if (!hugePool) {
+            playBout<SmartPolicy, RandomPolicy>(seed, c.one, c.two, true, &ended);
+            EXPECT_TRUE(ended) << "smart against random, seed " << seed;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fighters, ExtremeBoutTest,
+    ::testing::Values(BoutCase{{12, 5, 5}, {12, 5, 5}}, BoutCase{{1, 5, 1}, {1, 5, 1}},
+                      BoutCase{{INT_MAX, 5, 5}, {12, 5, 5}},
+                      BoutCase{{INT_MAX, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}},
+                      BoutCase{{3, 1000, 2}, {30, -5, 5}}, BoutCase{{12, 0, 1}, {12, 50, 1}},
+                      BoutCase{{40, 2, 10}, {2, 10, 10}}));
+
+TEST(SmartPolicy, TheSameSeedPlaysTheSameBout)
+{
+    bool ended = false;
+    const Loaded fighter{12, 5, 5};
+    const std::string once = playBout<SmartPolicy, SmartPolicy>(7, fighter, fighter, false, &ended);
+    const std::string again =
+        playBout<SmartPolicy, SmartPolicy>(7, fighter, fighter, false, &ended);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(once, again);
+    const std::string other =
+        playBout<SmartPolicy, SmartPolicy>(8, fighter, fighter, false, &ended);
+    EXPECT_NE(once, other);
+}
+
+// Waiting for an opponent that never attacks would never end the bout.
+TEST(SmartPolicy, AttacksAnOpponentThatAlwaysThrowsWhite)
+{
+    const Loaded fighter{12, 5, 5};
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        bool ended = false;
+        playBout<SmartPolicy, AlwaysWhite>(seed, fighter, fighter, true, &ended);
+        EXPECT_TRUE(ended) << "smart first, seed " << seed;
+        playBout<AlwaysWhite, SmartPolicy>(seed, fighter, fighter, true, &ended);
+        EXPECT_TRUE(ended) << "smart second, seed " << seed;
+    }
+}
+
+Side fresh()
+{
+    Side side;
+    side.dice = side.pool = 12;
+    side.health = side.endurance = side.strength = side.toughness = side.willpower = side.reflex =
+        5;
+    return side;
+}
+
+TEST(Standing, WoundsAndBleedingTellAgainstTheirBearer)
+{
+    const Side even = fresh();
+    EXPECT_DOUBLE_EQ(standing(even, even, 0), 0.5);
+    EXPECT_GT(standing(even, even, 1), standing(even, even, 0));
+
+    Side hurt = fresh();
+    hurt.pain = 7;
+    EXPECT_GT(standing(even, hurt, 0), 0.5);
+    EXPECT_LT(standing(hurt, even, 0), 0.5);
+
+    Side bleeding = fresh();
+    bleeding.bloodLoss = 20;
+    Side bleedingMore = bleeding;
+    bleedingMore.health = 2;
+    EXPECT_GT(standing(even, bleeding, 0), 0.5);
+    EXPECT_GT(standing(even, bleedingMore, 0), standing(even, bleeding, 0));
+
+    // Nobody can fight and nobody bleeds: a draw.
+    Side spent = fresh();
+    spent.pain = 12;
+    EXPECT_DOUBLE_EQ(standing(spent, spent, 0), drawWorth);
+}
+
+TEST(Lookahead, AParryWithMoreDiceKeepsTheAttackOut)
+{
+    // Against a steady thrust of six dice, more parry dice are worth more up to a
+    // point; none at all is the worst answer.
+    Lookahead look(fresh(), fresh());
+    Lookahead::Contest c;
+    c.attackerIsMe = false;
+    c.attackCode = 12;
+    c.attackTarget = 7;
+    c.attack = 6;
+    c.attackerLeft = 6;
+    c.defence = Defence::parry;
+    c.defenceTarget = 6;
+    c.defenceDice = 0;
+    c.defenderLeft = 12;
+    const double none = look.contest(c);
+    c.defenceDice = 6;
+    c.defenderLeft = 6;
+    EXPECT_GT(look.contest(c), none + 0.2);
+    EXPECT_GT(look.bestDefence(c, 12, true).worth, none + 0.2);
+}
+
+} // namespace
