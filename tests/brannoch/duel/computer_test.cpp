@@ -243,6 +243,8 @@ const Fighters longRunFighters[] = {
     {"Large", "60 10 10 10 10 10 10 0 0 ", "45 10 2 10 10 2 10 0 0 "},
     {"Damaged", "12 5 x", "9 4 4 4 4 4 4 0 0 "},
     {"MissingAndZeroPool", nullptr, "0 5 5 5 5 5 5 0 0 "},
+    // The largest pool there is, and a will so strong that every wound shrinks pain.
+    {"Huge", "2147483647 5 5 5 5 5 5 0 0 ", "12 5 5 5 5 2147483647 5 0 0 ", false},
 };
 
 class LongRun : public InWorkingFolder, public ::testing::WithParamInterface<Fighters> {};
