@@ -358,10 +358,14 @@ TEST_F(SimulationFolder, ProgressLineOnATerminalOnlyPastASecondAndWipedBeforeThe
     caps.errorFd = terminal;
     caps.time = std::chrono::seconds(30);
 
-    const CappedRun quick = simulate({"--simulate", "50", "Ann.brn", "Bob.brn"}, caps);
+    // Fifty bouts of the random policy take milliseconds, even under the sanitizers.
+    const CappedRun quick = simulate({"--simulate", "50", "Ann.brn", "Bob.brn", "--policy1",
+                                      "random", "--policy2", "random"},
+                                     caps);
     ASSERT_EQ(quick.status, 0) << quick.describe();
     drain(master, screen);
     EXPECT_EQ(screen, "") << "a run of less than a second shows no progress";
+    screen.clear();
 
     bool sent = false;
     caps.whileRunning = [&](pid_t pid, std::chrono::milliseconds) {
