@@ -826,31 +826,103 @@ void Lookahead::strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double
 {
     const std::vector<StrikeOption> mine = strikeOptions(true);
     const std::vector<StrikeOption> theirs = strikeOptions(false);
-    const auto& firstOptions = iDeclareFirst ? mine : theirs;
-    const auto& secondOptions = iDeclareFirst ? theirs : mine;
-    // The opponent is taken to answer, or to open, with what leaves me the least,
-    // even where that fells both: a fixed line that always thrusts does just that,
-    // and a double fall is no win.
-    double result = iDeclareFirst ? -1 : 2;
-    for (const StrikeOption& first : firstOptions) {
-        double answer = iDeclareFirst ? 2 : -1;
-        double answerFell = 0;
-        for (const StrikeOption& second : secondOptions) {
-            double fell = 0;
-            const double w =
-                iDeclareFirst ? strikes(first, second, &fell) : strikes(second, first, &fell);
-            if (iDeclareFirst ? w < answer : w > answer) {
-                answer = w;
-                answerFell = fell;
+    // Each fighter answers the strike declared before its own for its own worth, in
+    // which a double fall is little better than a fall: neither takes the other down
+    // with it by choice. The opponent's choice is weighed by its style: the steady
+    // line thrusts at the chest, a uniform one any option alike.
+    constexpr StrikeOption steadyThrust{12, 0};
+    struct Outcome {
+        double worth = 0; // mine
+        double fell = 0;
+        void add(double share, const Outcome& o)
+        {
+            worth += share * o.worth;
+            fell += share * o.fell;
+        }
+    };
+    auto worthToThem = [](const Outcome& o) { return theirWorth(o.worth, o.fell); };
+    if (iDeclareFirst) {
+        // Their answer to my option.
+        auto answered = [&](const StrikeOption& first) {
+            Outcome result;
+            if (style_.best > 0) {
+                Outcome best;
+                double bestTheirs = -2;
+                for (const StrikeOption& second : theirs) {
+                    Outcome o;
+                    o.worth = strikes(first, second, &o.fell);
+                    if (worthToThem(o) > bestTheirs + 1e-12) {
+                        bestTheirs = worthToThem(o);
+                        best = o;
+                    }
+                }
+                result.add(style_.best, best);
+            }
+            if (style_.steady > 0) {
+                Outcome o;
+                o.worth = strikes(first, steadyThrust, &o.fell);
+                result.add(style_.steady, o);
+            }
+            if (style_.uniform > 0) {
+                for (const StrikeOption& second : theirs) {
+                    Outcome o;
+                    o.worth = strikes(first, second, &o.fell);
+                    result.add(style_.uniform / static_cast<double>(theirs.size()), o);
+                }
+            }
+            return result;
+        };
+        double result = -1;
+        for (const StrikeOption& first : mine) {
+            const Outcome o = answered(first);
+            if (o.worth > result + 1e-12) {
+                result = o.worth;
+                *firstOption = first;
+                *worth = o.worth;
+                if (bothFell != nullptr) {
+                    *bothFell = o.fell;
+                }
             }
         }
-        if (iDeclareFirst ? answer > result : answer < result) {
-            result = answer;
-            *firstOption = first;
-            *worth = answer;
-            if (bothFell != nullptr) {
-                *bothFell = answerFell;
+        return;
+    }
+    // They declare first; I answer each of their options at my best.
+    auto answer = [&](const StrikeOption& first) {
+        Outcome best;
+        best.worth = -1;
+        for (const StrikeOption& second : mine) {
+            Outcome o;
+            o.worth = strikes(second, first, &o.fell);
+            if (o.worth > best.worth + 1e-12) {
+                best = o;
             }
         }
+        return best;
+    };
+    Outcome result;
+    if (style_.best > 0) {
+        Outcome best;
+        double bestTheirs = -2;
+        for (const StrikeOption& first : theirs) {
+            const Outcome o = answer(first);
+            if (worthToThem(o) > bestTheirs + 1e-12) {
+                bestTheirs = worthToThem(o);
+                best = o;
+                *firstOption = first;
+            }
+        }
+        result.add(style_.best, best);
+    }
+    if (style_.steady > 0) {
+        result.add(style_.steady, answer(steadyThrust));
+    }
+    if (style_.uniform > 0) {
+        for (const StrikeOption& first : theirs) {
+            result.add(style_.uniform / static_cast<double>(theirs.size()), answer(first));
+        }
+    }
+    *worth = result.worth;
+    if (bothFell != nullptr) {
+        *bothFell = result.fell;
     }
 }
