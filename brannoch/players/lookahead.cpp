@@ -165,9 +165,8 @@ double standing(const Side& me, const Side& them, int initiative)
     return (fightMine + bleedTheirs) / all;
 }
 
-Lookahead::Lookahead(const Side& me, const Side& them, Style style)
-    : me_(me), them_(them), style_(style),
-      last_(2 * (mostDiceWeighed + 1) * (mostDiceWeighed + 1), -1.0)
+Lookahead::Lookahead(const Side& me, const Side& them, Style style, double patience)
+    : me_(me), them_(them), style_(style), patience_(patience)
 {
     for (int initiative = -1; initiative <= 1; ++initiative) {
         standing_[static_cast<unsigned>(initiative + 1)] = standing(me_, them_, initiative);
@@ -186,8 +185,11 @@ const Lookahead::HitWorth& Lookahead::hit(bool attackerIsMe, int attackCode, int
     const long long level = woundLevel(attacker.strength, margin, victim.toughness, victim.armor);
     const int index = static_cast<int>(std::clamp(level, 0LL, 5LL));
     const int code = std::clamp(attackCode, 0, 16);
-    HitWorth& worth =
-        hit_[attackerIsMe ? 1 : 0][static_cast<unsigned>(code)][static_cast<unsigned>(index)];
+    auto& levels = hit_[attackerIsMe ? 1 : 0][static_cast<unsigned>(code)];
+    if (!levels) {
+        levels = std::make_unique<std::array<HitWorth, 6>>();
+    }
+    HitWorth& worth = (*levels)[static_cast<unsigned>(index)];
     if (worth.known) {
         return worth;
     }
@@ -347,6 +349,63 @@ double Lookahead::secondExchange(bool attackerIsMe, int attackerDice, int defend
     return lastContest(attackerIsMe, attackerDice, std::max(0, defenderDice));
 }
 
+Lookahead::Kept& Lookahead::kept(int kind, const Contest& c, int pool, int other)
+{
+    const AnswerKey key = {kind,
+                           c.exchange,
+                           c.attackerIsMe ? 1 : 0,
+                           c.attackCode,
+                           c.attackTarget,
+                           c.attack,
+                           c.attackerLeft,
+                           static_cast<int>(c.defence),
+                           c.defenceTarget,
+                           c.defenceDice,
+                           c.defenderLeft,
+                           pool,
+                           other};
+    return answers_[key];
+}
+
+std::size_t Lookahead::AnswerHash::operator()(const AnswerKey& key) const
+{
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const int value : key) {
+        hash = (hash ^ static_cast<std::uint32_t>(value)) * 0x100000001b3u;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+Lookahead::Answer Lookahead::bestDefence(Contest c, int pool, bool counterAllowed)
+{
+    Kept& k = kept(0, c, pool, counterAllowed ? 1 : 0);
+    if (!k.known) {
+        const Answer answer = answerDefence(c, pool, counterAllowed);
+        k = {true, static_cast<int>(answer.defence), answer.dice, answer.worth};
+    }
+    return Answer{static_cast<Defence>(k.choice), k.dice, k.worth};
+}
+
+Lookahead::Answer Lookahead::bestDefenceDice(Contest c, int pool)
+{
+    Kept& k = kept(1, c, pool, 0);
+    if (!k.known) {
+        const Answer answer = answerDefenceDice(c, pool);
+        k = {true, static_cast<int>(answer.defence), answer.dice, answer.worth};
+    }
+    return Answer{static_cast<Defence>(k.choice), k.dice, k.worth};
+}
+
+Lookahead::Attack Lookahead::bestAttackDice(Contest c, int pool, int defenderPool)
+{
+    Kept& k = kept(2, c, pool, defenderPool);
+    if (!k.known) {
+        const Attack attack = answerAttackDice(c, pool, defenderPool);
+        k = {true, 0, attack.dice, attack.worth};
+    }
+    return Attack{k.dice, k.worth};
+}
+
 int Lookahead::marginCap(bool attackerIsMe) const
 {
     // The wound level reaches the cap of 5 from this margin on.
@@ -360,21 +419,20 @@ double Lookahead::lastContest(bool attackerIsMe, int attackerDice, int defenderD
 {
     const int a = diceOf(attackerDice);
     const int d = diceOf(defenderDice);
-    const std::size_t at = (static_cast<std::size_t>(attackerIsMe ? 1 : 0) * (mostDiceWeighed + 1) +
-                            static_cast<std::size_t>(a)) *
-                               (mostDiceWeighed + 1) +
-                           static_cast<std::size_t>(d);
-    if (last_[at] >= 0) {
-        return last_[at];
+    std::unique_ptr<double[]>& row = last_[(attackerIsMe ? mostDiceWeighed + 1 : 0) + a];
+    if (!row) {
+        row = std::make_unique<double[]>(mostDiceWeighed + 1);
+        std::fill_n(row.get(), mostDiceWeighed + 1, -1.0);
+    }
+    double& kept = row[d];
+    if (kept >= 0) {
+        return kept;
     }
     double worth = 0;
     if (attackerIsMe) {
         // At the last exchange of a round nothing is kept: every die goes in.
-        if (!codesKnown_[1]) {
-            bestCode(true, me_.dice, them_.dice);
-        }
         worth = -1;
-        for (const int code : codes_[1]) {
+        for (const int code : codesFor(true)) {
             Contest c;
             c.exchange = 1;
             c.attackCode = code;
@@ -385,7 +443,7 @@ double Lookahead::lastContest(bool attackerIsMe, int attackerDice, int defenderD
     } else {
         worth = theirAttack(1, a, d);
     }
-    last_[at] = worth;
+    kept = worth;
     return worth;
 }
 
@@ -397,7 +455,7 @@ double Lookahead::myDefence(Contest c, int pool)
         c.defenderLeft = 0;
         return contest(c);
     }
-    return bestDefence(c, pool, pool > 2).worth;
+    return answerDefence(c, pool, pool > 2).worth;
 }
 
 double Lookahead::theirDefence(Contest c, int pool)
@@ -412,7 +470,7 @@ double Lookahead::theirDefence(Contest c, int pool)
     }
     double worth = 0;
     if (style_.best > 0) {
-        worth += style_.best * (1.0 - bestDefence(c, most, most > 2).worth);
+        worth += style_.best * (1.0 - answerDefence(c, most, most > 2).worth);
     }
     if (style_.steady > 0) {
         c.defence = Defence::parry;
@@ -480,11 +538,8 @@ double Lookahead::theirAttack(int exchange, int pool, int myPool)
     c.attackerIsMe = false;
     double worth = 0;
     if (style_.best > 0) {
-        if (!codesKnown_[0]) {
-            bestCode(false, them_.dice, me_.dice);
-        }
         double least = 2;
-        for (const int code : codes_[0]) {
+        for (const int code : codesFor(false)) {
             c.attackCode = code;
             c.attackTarget = targetOf(code);
             if (exchange == 1) {
@@ -530,7 +585,7 @@ double Lookahead::theirAttack(int exchange, int pool, int myPool)
     return worth;
 }
 
-Lookahead::Answer Lookahead::bestDefenceDice(Contest c, int pool)
+Lookahead::Answer Lookahead::answerDefenceDice(Contest c, int pool)
 {
     const bool defenderIsMe = !c.attackerIsMe;
     const int cost = c.defence == Defence::counter ? 2 : 0;
@@ -549,7 +604,7 @@ Lookahead::Answer Lookahead::bestDefenceDice(Contest c, int pool)
     return best;
 }
 
-Lookahead::Answer Lookahead::bestDefence(Contest c, int pool, bool counterAllowed)
+Lookahead::Answer Lookahead::answerDefence(Contest c, int pool, bool counterAllowed)
 {
     Answer best;
     best.worth = -1;
@@ -558,7 +613,7 @@ Lookahead::Answer Lookahead::bestDefence(Contest c, int pool, bool counterAllowe
             continue;
         }
         c.defence = defence;
-        const Answer answer = bestDefenceDice(c, pool);
+        const Answer answer = answerDefenceDice(c, pool);
         if (answer.worth > best.worth + 1e-12) {
             best = answer;
         }
@@ -566,7 +621,7 @@ Lookahead::Answer Lookahead::bestDefence(Contest c, int pool, bool counterAllowe
     return best;
 }
 
-Lookahead::Attack Lookahead::bestAttackDice(Contest c, int pool, int defenderPool)
+Lookahead::Attack Lookahead::answerAttackDice(Contest c, int pool, int defenderPool)
 {
     const int most = diceOf(pool);
     const int defending = diceOf(defenderPool);
@@ -583,21 +638,28 @@ Lookahead::Attack Lookahead::bestAttackDice(Contest c, int pool, int defenderPoo
         if (c.attackerIsMe) {
             return theirDefence(c, defending);
         }
-        return 1.0 - bestDefence(c, defending, defending > 2).worth;
+        return 1.0 - answerDefence(c, defending, defending > 2).worth;
     });
     best.dice = dice;
     best.worth = worth;
     return best;
 }
 
-int Lookahead::bestCode(bool attackerIsMe, int attackerDice, int defenderDice)
+const Lookahead::Codes& Lookahead::codesOf(bool attackerIsMe, int attackerDice, int defenderDice)
 {
     const int a = diceOf(attackerDice);
     const int d = diceOf(defenderDice);
-    int best = 12;
+    const int key =
+        ((attackerIsMe ? 1 : 0) * (mostDiceWeighed + 1) + a) * (mostDiceWeighed + 1) + d;
+    for (const auto& [k, kept] : codes_) {
+        if (k == key) {
+            return kept;
+        }
+    }
+    Codes codes;
     double bestWorth = -1;
     std::array<double, 2> kindBest = {-1, -1};
-    std::array<int, 2>& kindCode = codes_[attackerIsMe ? 1 : 0];
+    codes.best = 12;
     for (int code = 1; code <= 14; ++code) {
         Contest c;
         c.exchange = 1;
@@ -617,40 +679,71 @@ int Lookahead::bestCode(bool attackerIsMe, int attackerDice, int defenderDice)
             worth = std::min(worth, mineOf(contest(c), attackerIsMe));
         }
         if (worth > bestWorth + 1e-12) {
-            best = code;
+            codes.best = static_cast<std::int8_t>(code);
             bestWorth = worth;
         }
         const unsigned kind = isThrust(code) ? 1 : 0;
         if (worth > kindBest[kind] + 1e-12) {
             kindBest[kind] = worth;
-            if (!codesKnown_[attackerIsMe ? 1 : 0]) {
-                kindCode[kind] = code;
-            }
+            codes.kind[kind] = static_cast<std::int8_t>(code);
         }
     }
-    codesKnown_[attackerIsMe ? 1 : 0] = true;
-    return best;
+    return codes_.emplace_back(key, codes).second;
+}
+
+int Lookahead::bestCode(bool attackerIsMe, int attackerDice, int defenderDice)
+{
+    return codesOf(attackerIsMe, attackerDice, defenderDice).best;
+}
+
+std::array<int, 2> Lookahead::codesFor(bool attackerIsMe)
+{
+    // Weighed once, with the dice a round starts with.
+    auto fresh = [](const Side& side) {
+        return diceOf(static_cast<long long>(side.pool) - std::max(0, side.pain));
+    };
+    const Codes& codes =
+        codesOf(attackerIsMe, fresh(side(attackerIsMe)), fresh(side(!attackerIsMe)));
+    return {codes.kind[0], codes.kind[1]};
+}
+
+void Lookahead::setDice(int mine, int theirs)
+{
+    me_.dice = diceOf(mine);
+    them_.dice = diceOf(theirs);
+}
+
+Lookahead::Opening& Lookahead::openingOf()
+{
+    return openings_[static_cast<std::uint32_t>(me_.dice * (mostDiceWeighed + 1) + them_.dice)];
 }
 
 double Lookahead::openingContest(bool attackerIsMe)
 {
-    if (!attackerIsMe) {
-        return theirAttack(0, them_.dice, me_.dice);
+    Opening& opening = openingOf();
+    const int at = attackerIsMe ? 1 : 0;
+    if (opening.known[at]) {
+        return opening.worth[at];
     }
-    Contest c;
-    c.exchange = 0;
-    c.attackerIsMe = true;
-    c.attackCode = bestCode(true, me_.dice, them_.dice);
-    c.attackTarget = targetOf(c.attackCode);
-    return bestAttackDice(c, me_.dice, them_.dice).worth;
+    double worth = 0;
+    if (!attackerIsMe) {
+        worth = theirAttack(0, them_.dice, me_.dice);
+    } else {
+        Contest c;
+        c.exchange = 0;
+        c.attackerIsMe = true;
+        c.attackCode = bestCode(true, me_.dice, them_.dice);
+        c.attackTarget = targetOf(c.attackCode);
+        worth = answerAttackDice(c, me_.dice, them_.dice).worth;
+    }
+    opening.known[at] = true;
+    opening.worth[at] = worth;
+    return worth;
 }
 
 std::vector<Lookahead::StrikeOption> Lookahead::strikeOptions(bool isMe)
 {
-    if (!codesKnown_[isMe ? 1 : 0]) {
-        bestCode(isMe, side(isMe).dice, side(!isMe).dice);
-    }
-    const std::array<int, 2>& codes = codes_[isMe ? 1 : 0];
+    const std::array<int, 2> codes = codesFor(isMe);
     std::vector<StrikeOption> options = {{codes[0], 0}, {codes[1], 0}};
     const int dice = side(isMe).dice;
     for (const int evade : {2, 4, 6}) {
@@ -808,10 +901,17 @@ Lookahead::StrikeOption Lookahead::bestStrikeFirst(double* worth)
 
 double Lookahead::strikesWorth(bool iDeclareFirst, double* bothFell)
 {
-    StrikeOption first;
-    double worth = 0;
-    strikeGame(iDeclareFirst, &first, &worth, bothFell);
-    return worth;
+    Opening& opening = openingOf();
+    const int at = iDeclareFirst ? 1 : 0;
+    if (!opening.strikesKnown[at]) {
+        StrikeOption first;
+        strikeGame(iDeclareFirst, &first, &opening.strikes[at], &opening.bothFell[at]);
+        opening.strikesKnown[at] = true;
+    }
+    if (bothFell != nullptr) {
+        *bothFell = opening.bothFell[at];
+    }
+    return opening.strikes[at];
 }
 
 double Lookahead::theirWorth(double mine, double bothFell)
