@@ -19,6 +19,9 @@ namespace {
 constexpr double fightingHazard = 0.3;
 // What attacking first at the next round is worth, as a share of the fight.
 constexpr double initiativeShare = 0.04;
+// The share of its weight that a first declarer of strikes gives the answer it fears
+// most, beside the answer best for the other.
+constexpr double spiteShare = 0.5;
 // A won counter ends the bout without a winner on two rolls of ten.
 constexpr double counterDraw = 0.2;
 
@@ -165,8 +168,9 @@ double standing(const Side& me, const Side& them, int initiative)
     return (fightMine + bleedTheirs) / all;
 }
 
-Lookahead::Lookahead(const Side& me, const Side& them, Style style, double patience)
-    : me_(me), them_(them), style_(style), patience_(patience)
+Lookahead::Lookahead(const Side& me, const Side& them, Style style, double patience,
+                     bool meFighterOne)
+    : me_(me), them_(them), style_(style), patience_(patience), meFighterOne_(meFighterOne)
 {
     for (int initiative = -1; initiative <= 1; ++initiative) {
         standing_[static_cast<unsigned>(initiative + 1)] = standing(me_, them_, initiative);
@@ -777,20 +781,26 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
     const PoolOdds* odds[2] = {&oddsOf(dice[0], target[0], scratch[0]),
                                &oddsOf(dice[1], target[1], scratch[1])};
 
-    // The worth once both strikes are known: what each ends, what each changes.
+    // The worth once both strikes are known, the strike of the fighter firstIsMe tells
+    // resolved first: what each ends, what each changes. Once the first strike has
+    // ended the bout, the later one fells its victim too with any success at all.
     double bothChance = 0; // of the last pair of strikes weighed
     double fell = 0;
-    auto both = [&](const HitWorth* mineHit, const HitWorth* theirHit) {
-        const double endsTheirs = mineHit ? mineHit->endChance : 0.0;
-        const double endsMine = theirHit ? theirHit->endChance : 0.0;
-        bothChance = endsTheirs * endsMine;
+    auto settle = [&](bool firstIsMe, const HitWorth* firstHit, const HitWorth* secondHit) {
+        const double endsFirst = firstHit ? firstHit->endChance : 0.0;
+        const double endsSecond = secondHit ? secondHit->endChance : 0.0;
+        bothChance = secondHit ? endsFirst : 0.0;
+        const double firstWins = secondHit ? 0.0 : endsFirst;
+        const double secondWins = (1 - endsFirst) * endsSecond;
         const double change =
-            (mineHit ? mineHit->meanChange : 0.0) + (theirHit ? theirHit->meanChange : 0.0);
+            (firstHit ? firstHit->meanChange : 0.0) + (secondHit ? secondHit->meanChange : 0.0);
         // Whoever struck home and was not struck stays red.
+        const HitWorth* mineHit = firstIsMe ? firstHit : secondHit;
+        const HitWorth* theirHit = firstIsMe ? secondHit : firstHit;
         const int initiative = mineHit && !theirHit ? 1 : theirHit && !mineHit ? -1 : 0;
         const double goesOn = std::clamp(stand(initiative) + change, 0.0, 1.0);
-        return endsTheirs * endsMine * bothFellWorth + endsTheirs * (1 - endsMine) +
-               (1 - endsTheirs) * (1 - endsMine) * goesOn;
+        return bothChance * bothFellWorth + (firstIsMe ? firstWins : secondWins) +
+               (1 - endsFirst) * (1 - endsSecond) * goesOn;
     };
 
     double worth = 0;
@@ -808,7 +818,10 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
                     continue;
                 }
                 const HitWorth* theirHit = ts >= 1 ? &hit(false, theirs.attackCode, ts) : nullptr;
-                worth += pm * pt * both(mineHit, theirHit);
+                // Fighter 1's strike is resolved first.
+                worth += pm * pt *
+                         (meFighterOne_ ? settle(true, mineHit, theirHit)
+                                        : settle(false, theirHit, mineHit));
                 fell += pm * pt * bothChance;
             }
         }
@@ -849,7 +862,7 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
             }
             const HitWorth* firstRow = firstHit ? &single : nullptr;
             if (left < 0) {
-                worth += pf * pr * (firstIsMe ? both(firstRow, nullptr) : both(nullptr, firstRow));
+                worth += pf * pr * settle(firstIsMe, firstRow, nullptr);
                 fell += pf * pr * bothChance;
                 continue;
             }
@@ -862,8 +875,7 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
                 }
                 const HitWorth* secondHit =
                     ss >= 1 ? &hit(!firstIsMe, secondOption.attackCode, ss) : nullptr;
-                worth += pf * pr * ps *
-                         (firstIsMe ? both(firstRow, secondHit) : both(secondHit, firstRow));
+                worth += pf * pr * ps * settle(firstIsMe, firstRow, secondHit);
                 fell += pf * pr * ps * bothChance;
             }
         }
@@ -926,10 +938,13 @@ void Lookahead::strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double
 {
     const std::vector<StrikeOption> mine = strikeOptions(true);
     const std::vector<StrikeOption> theirs = strikeOptions(false);
-    // Each fighter answers the strike declared before its own for its own worth, in
-    // which a double fall is little better than a fall: neither takes the other down
-    // with it by choice. The opponent's choice is weighed by its style: the steady
-    // line thrusts at the chest, a uniform one any option alike.
+    // The fighter that declares second answers for its own worth, in which a double
+    // fall is little better than a fall; but one that minds a double fall less, or a
+    // habit, answers a thrust with a thrust however it ends. So the first declarer
+    // weighs the best answer for half and the answer it fears most for the other
+    // half: a thrust declared first wins most against the one and is felled with
+    // its victim by the other. The opponent's choice is weighed by its style besides:
+    // the steady line thrusts at the chest, a uniform one any option alike.
     constexpr StrikeOption steadyThrust{12, 0};
     struct Outcome {
         double worth = 0; // mine
@@ -947,7 +962,9 @@ void Lookahead::strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double
             Outcome result;
             if (style_.best > 0) {
                 Outcome best;
+                Outcome worst;
                 double bestTheirs = -2;
+                worst.worth = 2;
                 for (const StrikeOption& second : theirs) {
                     Outcome o;
                     o.worth = strikes(first, second, &o.fell);
@@ -955,8 +972,12 @@ void Lookahead::strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double
                         bestTheirs = worthToThem(o);
                         best = o;
                     }
+                    if (o.worth < worst.worth) {
+                        worst = o;
+                    }
                 }
-                result.add(style_.best, best);
+                result.add(style_.best * (1 - spiteShare), best);
+                result.add(style_.best * spiteShare, worst);
             }
             if (style_.steady > 0) {
                 Outcome o;
@@ -999,14 +1020,25 @@ void Lookahead::strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double
         }
         return best;
     };
+    // The answer that leaves them the least, as they fear it.
+    auto feared = [&](const StrikeOption& first) {
+        double least = 2;
+        for (const StrikeOption& second : mine) {
+            Outcome o;
+            o.worth = strikes(second, first, &o.fell);
+            least = std::min(least, worthToThem(o));
+        }
+        return least;
+    };
     Outcome result;
     if (style_.best > 0) {
         Outcome best;
         double bestTheirs = -2;
         for (const StrikeOption& first : theirs) {
             const Outcome o = answer(first);
-            if (worthToThem(o) > bestTheirs + 1e-12) {
-                bestTheirs = worthToThem(o);
+            const double theirs = (1 - spiteShare) * worthToThem(o) + spiteShare * feared(first);
+            if (theirs > bestTheirs + 1e-12) {
+                bestTheirs = theirs;
                 best = o;
                 *firstOption = first;
             }

@@ -65,7 +65,10 @@ class Lookahead {
     // patience: the share of its worth that a round ending with nothing done keeps
     // (both white after a full evasion): below 1 once passes have gone by with nothing
     // done, so that a bout nobody can win by waiting is fought out.
-    Lookahead(const Side& me, const Side& them, Style style = {}, double patience = 1);
+    // meFighterOne: whether me is fighter 1, whose strike is resolved first when both
+    // strike at the same moment.
+    Lookahead(const Side& me, const Side& them, Style style = {}, double patience = 1,
+              bool meFighterOne = true);
 
     const Side& side(bool isMe) const { return isMe ? me_ : them_; }
 
@@ -212,6 +215,7 @@ class Lookahead {
     Side them_;
     Style style_;
     double patience_ = 1;
+    bool meFighterOne_ = true;
     std::array<double, 3> standing_{};
     // hit_[attacker is me][attack code], by wound level 0..5; made when first needed
     std::array<std::array<std::unique_ptr<std::array<HitWorth, 6>>, 17>, 2> hit_{};

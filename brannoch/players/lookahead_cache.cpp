@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t keptPositions = 256;
 
 struct Key {
-    std::array<int, 20> sides{};
+    std::array<int, 21> sides{};     // both sides but their dice, and whether me is fighter 1
     std::array<double, 4> weights{}; // the style's three weights and the patience
 
     bool operator==(const Key& other) const
@@ -41,7 +41,7 @@ struct KeyHash {
     }
 };
 
-void put(std::array<int, 20>& into, int at, const Side& side)
+void put(std::array<int, 21>& into, int at, const Side& side)
 {
     const int values[] = {side.pool,      side.pain,     side.bloodLoss, side.health,
                           side.endurance, side.strength, side.toughness, side.willpower,
@@ -70,15 +70,16 @@ Store& store()
 } // namespace
 
 std::shared_ptr<Lookahead> lookaheadFor(const Side& me, const Side& them, Style style,
-                                        double patience)
+                                        double patience, bool meFighterOne)
 {
     Store& s = store();
     if (!s.keep) {
-        return std::make_shared<Lookahead>(me, them, style, patience);
+        return std::make_shared<Lookahead>(me, them, style, patience, meFighterOne);
     }
     Key key;
     put(key.sides, 0, me);
     put(key.sides, 10, them);
+    key.sides[20] = meFighterOne ? 1 : 0;
     key.weights = {style.best, style.steady, style.uniform, patience};
     Store::Kept& kept = s.kept[key];
     kept.used = ++s.clock;
@@ -86,7 +87,7 @@ std::shared_ptr<Lookahead> lookaheadFor(const Side& me, const Side& them, Style 
         kept.look->setDice(me.dice, them.dice);
         return kept.look;
     }
-    kept.look = std::make_shared<Lookahead>(me, them, style, patience);
+    kept.look = std::make_shared<Lookahead>(me, them, style, patience, meFighterOne);
     std::shared_ptr<Lookahead> look = kept.look;
     if (s.kept.size() > keptPositions) {
         auto oldest = s.kept.begin();

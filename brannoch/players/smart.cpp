@@ -227,6 +227,17 @@ void SmartPolicy::watch(const Question& question)
         ++throwsSeen_;
         redsSeen_ += red ? 1 : 0;
     }
+    // The opponent's stance of this pass, in the open by the time of the throws. The
+    // steady line keeps Neutral; the best play takes any stance the position asks for.
+    // Fighter 1 knows the stance the best play would have answered its own with.
+    if (question.decision == Decision::redOrWhite && stanceAsked_) {
+        const bool neutral = other.stance == 2;
+        const double best = expectedStance_ == 0              ? (neutral ? 0.3 : 0.35)
+                            : other.stance == expectedStance_ ? 0.9
+                                                              : 0.05;
+        const double likelihood[3] = {best, neutral ? 0.97 : 0.015, 1.0 / 3};
+        weigh(likelihood);
+    }
     if (defencePending_ && !newPass) {
         defencePending_ = false;
         // The technique the opponent chose against our last attack.
@@ -257,7 +268,7 @@ void SmartPolicy::watch(const Question& question)
             const Fighter& self = state.fighters[number - 1];
             const DiceScale scale({pool, static_cast<long long>(self.availableDice)});
             const std::shared_ptr<Lookahead> held =
-                lookaheadFor(scale.side(self), scale.side(other), Style{}, 1.0);
+                lookaheadFor(scale.side(self), scale.side(other), Style{}, 1.0, number == 1);
             Lookahead& look = *held;
             Lookahead::Contest c;
             c.attackerIsMe = false;
@@ -287,14 +298,14 @@ void SmartPolicy::watch(const Question& question)
 class ThrowGame {
   public:
     ThrowGame(const Fighter& self, const Fighter& other, Style style, double patience,
-              bool iDeclareFirst)
+              bool iDeclareFirst, bool meFighterOne)
         : self_(self), other_(other), iDeclareFirst_(iDeclareFirst),
           scale_({diceAtRoundStart(withStance(self, 1), true),
                   diceAtRoundStart(withStance(self, 1), false), diceAtRoundStart(self, true),
                   diceAtRoundStart(self, false), diceAtRoundStart(withStance(other, 1), true),
                   diceAtRoundStart(withStance(other, 1), false), diceAtRoundStart(other, true),
                   diceAtRoundStart(other, false)}),
-          look_(lookaheadFor(sideOf(self), sideOf(other), style, patience))
+          look_(lookaheadFor(sideOf(self), sideOf(other), style, patience, meFighterOne))
     {
     }
 
@@ -346,7 +357,8 @@ ThrowGame SmartPolicy::throwGame(const Question& question) const
 {
     const DuelState& state = question.known;
     return ThrowGame(state.fighters[question.fighter - 1], state.fighters[2 - question.fighter],
-                     styleOf(style_), patience(), !opponentDeclared(state, question.fighter));
+                     styleOf(style_), patience(), !opponentDeclared(state, question.fighter),
+                     question.fighter == 1);
 }
 
 SmartPolicy::ThrowPlan SmartPolicy::planThrows(const ThrowWorths& worth) const
@@ -395,22 +407,25 @@ int SmartPolicy::chooseStance(const Question& question)
     const Style style = styleOf(style_);
     int choice = 2;
     double best = -1;
+    expectedStance_ = 0;
     for (const int stance : {2, 1, 3}) {
         double worth = 0;
+        int expected = 0;
         if (theyDeclared) {
             worth = planThrows(game.worths(stance, other.stance)).worth;
         } else {
-            if (style.best > 0) {
-                ThrowPlan answer;
-                answer.theirWorth = -1;
-                for (const int theirs : {2, 1, 3}) {
-                    const ThrowPlan plan = planThrows(game.worths(stance, theirs));
-                    if (plan.theirWorth > answer.theirWorth + 1e-12) {
-                        answer = plan;
-                    }
+            // The best answer is worked out whatever the style, so that the stance
+            // fighter 2 answers with tells how it plays.
+            ThrowPlan answer;
+            answer.theirWorth = -1;
+            for (const int theirs : {2, 1, 3}) {
+                const ThrowPlan plan = planThrows(game.worths(stance, theirs));
+                if (plan.theirWorth > answer.theirWorth + 1e-12) {
+                    answer = plan;
+                    expected = theirs;
                 }
-                worth += style.best * answer.worth;
             }
+            worth += style.best * answer.worth;
             if (style.steady > 0) {
                 worth += style.steady * planThrows(game.worths(stance, 2)).worth;
             }
@@ -423,6 +438,7 @@ int SmartPolicy::chooseStance(const Question& question)
         if (worth > best + 1e-12) {
             best = worth;
             choice = stance;
+            expectedStance_ = expected;
         }
     }
     return choice;
@@ -485,7 +501,8 @@ int SmartPolicy::decide(const Question& question)
         throwPending_ = true;
         return chooseThrow(question);
     case Decision::offensiveTechnique: {
-        const std::shared_ptr<Lookahead> held = lookaheadFor(me, them, styleOf(style_), patience());
+        const std::shared_ptr<Lookahead> held =
+            lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
         Lookahead& look = *held;
         plannedEvade_ = 0;
         if (bothRed) {
@@ -507,7 +524,7 @@ int SmartPolicy::decide(const Question& question)
         if (!accepted.contains(plannedArea_)) {
             // An evasive attack is a swing.
             const std::shared_ptr<Lookahead> held =
-                lookaheadFor(me, them, styleOf(style_), patience());
+                lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
             Lookahead& look = *held;
             plannedArea_ = look.bestStrikeFirst().attackCode;
         }
@@ -520,7 +537,8 @@ int SmartPolicy::decide(const Question& question)
     case Decision::offenceDice: {
         defencePending_ = true;
         defenderPool_ = other.availableDice;
-        const std::shared_ptr<Lookahead> held = lookaheadFor(me, them, styleOf(style_), patience());
+        const std::shared_ptr<Lookahead> held =
+            lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
         Lookahead& look = *held;
         Lookahead::Contest c;
         c.exchange = exchange;
@@ -532,7 +550,8 @@ int SmartPolicy::decide(const Question& question)
     }
     case Decision::defensiveTechnique:
     case Decision::defenceDice: {
-        const std::shared_ptr<Lookahead> held = lookaheadFor(me, them, styleOf(style_), patience());
+        const std::shared_ptr<Lookahead> held =
+            lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
         Lookahead& look = *held;
         Lookahead::Contest c;
         c.exchange = exchange;
@@ -572,8 +591,8 @@ int SmartPolicy::chooseFeint(const Question& question, const DiceScale& scale)
     const DuelState& state = question.known;
     const Fighter& self = state.fighters[question.fighter - 1];
     const Fighter& other = state.fighters[2 - question.fighter];
-    const std::shared_ptr<Lookahead> held =
-        lookaheadFor(scale.side(self), scale.side(other), styleOf(style_), patience());
+    const std::shared_ptr<Lookahead> held = lookaheadFor(
+        scale.side(self), scale.side(other), styleOf(style_), patience(), question.fighter == 1);
     Lookahead& look = *held;
     const int pool = scale.planned(self.availableDice); // after the attack dice
     Lookahead::Contest c;

@@ -70,6 +70,8 @@ class SmartPolicy final : public Computer {
 
     // Whether this pass began with the stance questions.
     bool stanceAsked_ = false;
+    // The stance the best play would answer ours with, when we declared first; else 0.
+    int expectedStance_ = 0;
 
     // What an earlier question of the same declaration settled for the ones after it.
     int plannedArea_ = 12;
