@@ -110,6 +110,52 @@ template <typename Worth> std::pair<int, double> bestDice(int least, int most, W
 
 } // namespace
 
+// The worths of a hit at the first exchange, by what they depend on besides the
+// position: a table each thread keeps for whichever lookahead works on it, each entry
+// marked with the lookahead's number on the thread and the key.
+namespace {
+
+constexpr std::size_t secondHitSlots = std::size_t{1} << 14;
+
+struct SecondHitTable {
+    std::vector<Lookahead::SecondHit> slots;
+    std::uint64_t lookaheads = 0;
+};
+
+SecondHitTable& secondHitTable()
+{
+    thread_local SecondHitTable table;
+    return table;
+}
+
+} // namespace
+
+std::uint64_t Lookahead::newNumber()
+{
+    return ++secondHitTable().lookaheads;
+}
+
+Lookahead::SecondHit* Lookahead::secondHitOf(bool attackerIsMe, int attackCode, int margin,
+                                             int attackerLeft, int defenderLeft)
+{
+    constexpr int widest = 63;
+    if (attackCode < 0 || attackCode > 31 || margin < 0 || margin > widest || attackerLeft < 0 ||
+        attackerLeft > widest || defenderLeft < 0 || defenderLeft > widest) {
+        return nullptr;
+    }
+    const auto key = static_cast<std::uint64_t>(
+        ((((attackerIsMe ? 1 : 0) * 32 + attackCode) * 64 + margin) * 64 + attackerLeft) * 64 +
+        defenderLeft);
+    keptTag_ = number_ << 24 | key;
+    SecondHitTable& table = secondHitTable();
+    if (table.slots.empty()) {
+        table.slots.resize(secondHitSlots);
+    }
+    std::uint64_t z = keptTag_ * 0x9E3779B97F4A7C15u;
+    z ^= z >> 29;
+    return &table.slots[static_cast<std::size_t>(z & (secondHitSlots - 1))];
+}
+
 Side sideOf(const Fighter& fighter)
 {
     Side side;
@@ -170,7 +216,8 @@ double standing(const Side& me, const Side& them, int initiative)
 
 Lookahead::Lookahead(const Side& me, const Side& them, Style style, double patience,
                      bool meFighterOne)
-    : me_(me), them_(them), style_(style), patience_(patience), meFighterOne_(meFighterOne)
+    : me_(me), them_(them), style_(style), patience_(patience), meFighterOne_(meFighterOne),
+      number_(newNumber())
 {
     for (int initiative = -1; initiative <= 1; ++initiative) {
         standing_[static_cast<unsigned>(initiative + 1)] = standing(me_, them_, initiative);
@@ -245,8 +292,13 @@ double Lookahead::contest(const Contest& c)
         }
         const HitWorth& h = hit(a, c.attackCode, margin);
         double worth = 0;
+        SecondHit* kept =
+            first ? secondHitOf(a, c.attackCode, margin, c.attackerLeft, c.defenderLeft) : nullptr;
+        const std::uint64_t tag = keptTag_;
         if (!first) {
             worth = h.atEnd;
+        } else if (kept != nullptr && kept->tag == tag) {
+            worth = kept->worth;
         } else {
             for (int i = 0; i < h.rows; ++i) {
                 const auto r = static_cast<unsigned>(i);
@@ -265,6 +317,10 @@ double Lookahead::contest(const Contest& c)
                                                before < 1 ? (1 - after) / (1 - before) : 0.0);
                 const double more = secondExchange(a, c.attackerLeft, afterShock) - before;
                 worth += h.chance[r] * std::clamp(after + more * shrink, 0.0, 1.0);
+            }
+            if (kept != nullptr) {
+                kept->tag = tag;
+                kept->worth = worth;
             }
         }
         hitKnown[at] = true;

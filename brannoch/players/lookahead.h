@@ -216,6 +216,24 @@ class Lookahead {
     Style style_;
     double patience_ = 1;
     bool meFighterOne_ = true;
+
+  public:
+    // A worth of a hit at the first exchange kept on the thread, marked by its tag.
+    struct SecondHit {
+        std::uint64_t tag = 0;
+        double worth = 0;
+    };
+
+  private:
+    // The lookahead's number on its thread, which marks its entries in the thread's
+    // table of hit worths; and the mark of the entry looked up last.
+    static std::uint64_t newNumber();
+    std::uint64_t number_;
+    std::uint64_t keptTag_ = 0;
+    // The entry where a hit's worth at the first exchange is kept, which holds it when
+    // its tag is keptTag_ (set here); none for keys beyond the table's.
+    SecondHit* secondHitOf(bool attackerIsMe, int attackCode, int margin, int attackerLeft,
+                           int defenderLeft);
     std::array<double, 3> standing_{};
     // hit_[attacker is me][attack code], by wound level 0..5; made when first needed
     std::array<std::array<std::unique_ptr<std::array<HitWorth, 6>>, 17>, 2> hit_{};
