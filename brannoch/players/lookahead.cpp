@@ -1089,6 +1089,8 @@ void Lookahead::strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double
     Outcome result;
     if (style_.best > 0) {
         Outcome best;
+        Outcome worst;
+        worst.worth = 2;
         double bestTheirs = -2;
         for (const StrikeOption& first : theirs) {
             const Outcome o = answer(first);
@@ -1098,8 +1100,14 @@ void Lookahead::strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double
                 best = o;
                 *firstOption = first;
             }
+            if (o.worth < worst.worth) {
+                worst = o;
+            }
         }
-        result.add(style_.best, best);
+        // How the first declarer weighs its fears is its own: the strike it declares
+        // is taken for half to be the one that leaves me the least.
+        result.add(style_.best * (1 - spiteShare), best);
+        result.add(style_.best * spiteShare, worst);
     }
     if (style_.steady > 0) {
         result.add(style_.steady, answer(steadyThrust));

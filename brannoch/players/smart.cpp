@@ -233,8 +233,8 @@ void SmartPolicy::watch(const Question& question)
     if (question.decision == Decision::redOrWhite && stanceAsked_) {
         const bool neutral = other.stance == 2;
         const double best = expectedStance_ == 0              ? (neutral ? 0.3 : 0.35)
-                            : other.stance == expectedStance_ ? 0.9
-                                                              : 0.05;
+                            : other.stance == expectedStance_ ? 0.6
+                                                              : 0.25;
         const double likelihood[3] = {best, neutral ? 0.97 : 0.015, 1.0 / 3};
         weigh(likelihood);
     }

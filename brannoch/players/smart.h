@@ -49,8 +49,9 @@ class SmartPolicy final : public Computer {
     int chooseFeint(const Question& question, const DiceScale& scale);
 
     // How likely each style of opponent (best, steady, uniform) is, from what it has
-    // been seen to do, as logarithms of weights.
-    double style_[3] = {-0.693147, -1.386294, -1.386294};
+    // been seen to do, as logarithms of weights; at first the best play four times in
+    // five, the others once in ten each.
+    double style_[3] = {-0.223144, -2.302585, -2.302585};
     // The opponent's throws seen (each shown by the first question of the pass that
     // follows it).
     int throwsSeen_ = 0;

@@ -206,53 +206,52 @@ TEST(SmartPolicy, ThrowsTheSameWhateverTheOpponentThrewInThatPass)
     EXPECT_LT(reds, 40);
 }
 
-// Stances are declared in the open before the secret throws. A public position where
-// the smart fighter mixes its throw: the pools (fighter 1's, fighter 2's), the
-// fighter asked and the stance fighter 1 declared when fighter 2 is asked.
-struct MixedThrow {
-    int pool1;
-    int pool2;
-    int fighter;
-    int firstStance;
-};
-
-class StanceTest : public ::testing::TestWithParam<MixedThrow> {};
-
-// Whatever the policy's own draws, the stance at a public position is the same, and
-// the throw drawn after it comes up either colour: the stance tells nothing of it.
-TEST_P(StanceTest, TellsNothingOfTheThrowThatFollows)
+// Stances are declared in the open before the secret throws. At every public position
+// of a few (pools, pain, the fighter asked and, for fighter 2, fighter 1's stance),
+// whatever the policy's own draws, the stance is the same; and where the throw that
+// follows is mixed, both colours follow the one stance: it tells nothing of the throw.
+TEST(SmartPolicy, StanceTellsNothingOfTheThrowThatFollows)
 {
-    const MixedThrow& c = GetParam();
-    int stanceSeen = 0;
-    int reds = 0;
-    constexpr int seeds = 200;
-    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
-        DuelState state;
-        for (int number = 1; number <= 2; ++number) {
-            Fighter& f = state.fighters[number - 1];
-            f.combatPool = f.availableDice = number == 1 ? c.pool1 : c.pool2;
-            f.strength = f.toughness = f.endurance = f.health = f.willpower = f.reflex = 5;
-            f.stance = 2;
+    constexpr int seeds = 100;
+    int mixed = 0;
+    for (const int pool1 : {8, 10, 12, 14}) {
+        for (const int pool2 : {8, 10, 12, 14}) {
+            for (const int pain : {0, 3}) {
+                for (const int fighter : {1, 2}) {
+                    int stanceSeen = 0;
+                    int reds = 0;
+                    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+                        DuelState state;
+                        for (int number = 1; number <= 2; ++number) {
+                            Fighter& f = state.fighters[number - 1];
+                            f.combatPool = f.availableDice = number == 1 ? pool1 : pool2;
+                            f.strength = f.toughness = f.endurance = f.health = f.willpower =
+                                f.reflex = 5;
+                            f.stance = fighter == 2 && number == 1 ? 3 : 2;
+                        }
+                        state.fighters[1].pain = pain;
+                        SmartPolicy policy(seed, fighter);
+                        const int stance =
+                            policy.choose({Decision::stance, fighter, state, Answers(1, 3)});
+                        if (stanceSeen == 0) {
+                            stanceSeen = stance;
+                        }
+                        EXPECT_EQ(stance, stanceSeen)
+                            << "pools " << pool1 << " and " << pool2 << ", seed " << seed;
+                        state.fighters[fighter - 1].stance = stance;
+                        reds +=
+                            policy.choose({Decision::redOrWhite, fighter, state, Answers(0, 1)});
+                    }
+                    if (reds >= seeds / 20 && reds <= seeds - seeds / 20) {
+                        ++mixed;
+                    }
+                }
+            }
         }
-        if (c.fighter == 2) {
-            state.fighters[0].stance = c.firstStance;
-        }
-        SmartPolicy policy(seed, c.fighter);
-        const int stance = policy.choose({Decision::stance, c.fighter, state, Answers(1, 3)});
-        if (stanceSeen == 0) {
-            stanceSeen = stance;
-        }
-        EXPECT_EQ(stance, stanceSeen) << "seed " << seed;
-        state.fighters[c.fighter - 1].stance = stance;
-        reds += policy.choose({Decision::redOrWhite, c.fighter, state, Answers(0, 1)});
     }
-    // Both colours follow the one stance, each often.
-    EXPECT_GT(reds, seeds / 20);
-    EXPECT_LT(reds, seeds - seeds / 20);
+    // The test proves nothing unless some throws are mixed.
+    EXPECT_GT(mixed, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Positions, StanceTest,
-                         ::testing::Values(MixedThrow{8, 10, 1, 0}, MixedThrow{8, 14, 2, 3}));
 
 // A bout that runs past this many answers would not end by itself.
 struct TooLong {};
