@@ -109,6 +109,22 @@ class StanceReader final : public Computer {
   private:
     SmartPolicy smart_;
 };
+// The smart policy, but it always throws white: a check that the smart policy's mix of
+// throws is worth more than the simplest fixed one.
+class SmartWhite final : public Computer {
+  public:
+    SmartWhite(std::uint32_t seed, int fighter) : Computer(seed, fighter), smart_(seed, fighter) {}
+
+    int choose(const Question& question) override
+    {
+        const int own = smart_.choose(question);
+        return question.decision == Decision::redOrWhite ? question.accepted.nearest(0) : own;
+    }
+
+  private:
+    SmartPolicy smart_;
+};
+
 struct Line {
     std::string_view name;
     std::string_view what;
@@ -133,6 +149,7 @@ const std::vector<Line>& lines()
         {"smart", "the smart policy", make<SmartPolicy>},
         {"reader", "smart, but throws the best answer to the throw the other's stance points to",
          make<StanceReader>},
+        {"smartwhite", "smart, but always white", make<SmartWhite>},
         {"random", "uniform over every accepted answer", make<RandomPolicy>},
         {"steady", "Neutral, red, thrust at the chest, half the pool, parry", make<SteadyPolicy>},
         {"white", "steady, but always white", fixed({0, 12, 5, false})},
