@@ -88,7 +88,7 @@ roller-soak: build
 bench: build
 	@bash bench/run_bench.sh $(BUILD)
 
-# How strong the smart policy plays and how fast it decides (a few minutes; not part of
+# How strong the smart policy plays and how fast it decides (a few seconds; not part of
 # make test or CI): win shares over STRENGTH_BOUTS seeded bouts in each seat against the
 # random and the steady policy, with 95 % intervals, then its decision times.
 STRENGTH_BOUTS ?= 2000

@@ -77,6 +77,54 @@ class FixedLine final : public Computer {
     Habits habits_;
 };
 
+// The smart policy, except for its throw when the opponent's stance points to a
+// throw: then it throws the best answer to that throw, as a person at the keyboard who
+// takes an Offensive stance for a red throw and a Defensive one for a white would.
+// Against a policy whose stance tells nothing of its throw it plays no better than
+// the smart policy itself.
+class StanceReader final : public Computer {
+  public:
+    StanceReader(std::uint32_t seed, int fighter) : Computer(seed, fighter), smart_(seed, fighter)
+    {
+    }
+
+    int choose(const Question& question) override
+    {
+        // The smart policy answers every question, so that what it keeps track of
+        // stays as in its own play.
+        const int own = smart_.choose(question);
+        if (question.decision != Decision::redOrWhite) {
+            return own;
+        }
+        const int stance = question.known.fighters[2 - question.fighter].stance;
+        if (stance == 3) {
+            return smart_.bestReplyTo(question, 1);
+        }
+        if (stance == 1) {
+            return smart_.bestReplyTo(question, 0);
+        }
+        return own;
+    }
+
+  private:
+    SmartPolicy smart_;
+};
+// The smart policy, but it always throws white: a check that the smart policy's mix of
+// throws is worth more than the simplest fixed one.
+class SmartWhite final : public Computer {
+  public:
+    SmartWhite(std::uint32_t seed, int fighter) : Computer(seed, fighter), smart_(seed, fighter) {}
+
+    int choose(const Question& question) override
+    {
+        const int own = smart_.choose(question);
+        return question.decision == Decision::redOrWhite ? question.accepted.nearest(0) : own;
+    }
+
+  private:
+    SmartPolicy smart_;
+};
+
 struct Line {
     std::string_view name;
     std::string_view what;
@@ -99,6 +147,9 @@ const std::vector<Line>& lines()
 {
     static const std::vector<Line> all = {
         {"smart", "the smart policy", make<SmartPolicy>},
+        {"reader", "smart, but throws the best answer to the throw the other's stance points to",
+         make<StanceReader>},
+        {"smartwhite", "smart, but always white", make<SmartWhite>},
         {"random", "uniform over every accepted answer", make<RandomPolicy>},
         {"steady", "Neutral, red, thrust at the chest, half the pool, parry", make<SteadyPolicy>},
         {"white", "steady, but always white", fixed({0, 12, 5, false})},

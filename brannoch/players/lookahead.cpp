@@ -19,6 +19,9 @@ namespace {
 constexpr double fightingHazard = 0.3;
 // What attacking first at the next round is worth, as a share of the fight.
 constexpr double initiativeShare = 0.04;
+// The share of its weight that a first declarer of strikes gives the answer it fears
+// most, beside the answer best for the other.
+constexpr double spiteShare = 0.5;
 // A won counter ends the bout without a winner on two rolls of ten.
 constexpr double counterDraw = 0.2;
 
@@ -107,6 +110,52 @@ template <typename Worth> std::pair<int, double> bestDice(int least, int most, W
 
 } // namespace
 
+// The worths of a hit at the first exchange, by what they depend on besides the
+// position: a table each thread keeps for whichever lookahead works on it, each entry
+// marked with the lookahead's number on the thread and the key.
+namespace {
+
+constexpr std::size_t secondHitSlots = std::size_t{1} << 14;
+
+struct SecondHitTable {
+    std::vector<Lookahead::SecondHit> slots;
+    std::uint64_t lookaheads = 0;
+};
+
+SecondHitTable& secondHitTable()
+{
+    thread_local SecondHitTable table;
+    return table;
+}
+
+} // namespace
+
+std::uint64_t Lookahead::newNumber()
+{
+    return ++secondHitTable().lookaheads;
+}
+
+Lookahead::SecondHit* Lookahead::secondHitOf(bool attackerIsMe, int attackCode, int margin,
+                                             int attackerLeft, int defenderLeft)
+{
+    constexpr int widest = 63;
+    if (attackCode < 0 || attackCode > 31 || margin < 0 || margin > widest || attackerLeft < 0 ||
+        attackerLeft > widest || defenderLeft < 0 || defenderLeft > widest) {
+        return nullptr;
+    }
+    const auto key = static_cast<std::uint64_t>(
+        ((((attackerIsMe ? 1 : 0) * 32 + attackCode) * 64 + margin) * 64 + attackerLeft) * 64 +
+        defenderLeft);
+    keptTag_ = number_ << 24 | key;
+    SecondHitTable& table = secondHitTable();
+    if (table.slots.empty()) {
+        table.slots.resize(secondHitSlots);
+    }
+    std::uint64_t z = keptTag_ * 0x9E3779B97F4A7C15u;
+    z ^= z >> 29;
+    return &table.slots[static_cast<std::size_t>(z & (secondHitSlots - 1))];
+}
+
 Side sideOf(const Fighter& fighter)
 {
     Side side;
@@ -165,9 +214,10 @@ double standing(const Side& me, const Side& them, int initiative)
     return (fightMine + bleedTheirs) / all;
 }
 
-Lookahead::Lookahead(const Side& me, const Side& them, Style style)
-    : me_(me), them_(them), style_(style),
-      last_(2 * (mostDiceWeighed + 1) * (mostDiceWeighed + 1), -1.0)
+Lookahead::Lookahead(const Side& me, const Side& them, Style style, double patience,
+                     bool meFighterOne)
+    : me_(me), them_(them), style_(style), patience_(patience), meFighterOne_(meFighterOne),
+      number_(newNumber())
 {
     for (int initiative = -1; initiative <= 1; ++initiative) {
         standing_[static_cast<unsigned>(initiative + 1)] = standing(me_, them_, initiative);
@@ -186,8 +236,11 @@ const Lookahead::HitWorth& Lookahead::hit(bool attackerIsMe, int attackCode, int
     const long long level = woundLevel(attacker.strength, margin, victim.toughness, victim.armor);
     const int index = static_cast<int>(std::clamp(level, 0LL, 5LL));
     const int code = std::clamp(attackCode, 0, 16);
-    HitWorth& worth =
-        hit_[attackerIsMe ? 1 : 0][static_cast<unsigned>(code)][static_cast<unsigned>(index)];
+    auto& levels = hit_[attackerIsMe ? 1 : 0][static_cast<unsigned>(code)];
+    if (!levels) {
+        levels = std::make_unique<std::array<HitWorth, 6>>();
+    }
+    HitWorth& worth = (*levels)[static_cast<unsigned>(index)];
     if (worth.known) {
         return worth;
     }
@@ -239,8 +292,13 @@ double Lookahead::contest(const Contest& c)
         }
         const HitWorth& h = hit(a, c.attackCode, margin);
         double worth = 0;
+        SecondHit* kept =
+            first ? secondHitOf(a, c.attackCode, margin, c.attackerLeft, c.defenderLeft) : nullptr;
+        const std::uint64_t tag = keptTag_;
         if (!first) {
             worth = h.atEnd;
+        } else if (kept != nullptr && kept->tag == tag) {
+            worth = kept->worth;
         } else {
             for (int i = 0; i < h.rows; ++i) {
                 const auto r = static_cast<unsigned>(i);
@@ -259,6 +317,10 @@ double Lookahead::contest(const Contest& c)
                                                before < 1 ? (1 - after) / (1 - before) : 0.0);
                 const double more = secondExchange(a, c.attackerLeft, afterShock) - before;
                 worth += h.chance[r] * std::clamp(after + more * shrink, 0.0, 1.0);
+            }
+            if (kept != nullptr) {
+                kept->tag = tag;
+                kept->worth = worth;
             }
         }
         hitKnown[at] = true;
@@ -347,6 +409,63 @@ double Lookahead::secondExchange(bool attackerIsMe, int attackerDice, int defend
     return lastContest(attackerIsMe, attackerDice, std::max(0, defenderDice));
 }
 
+Lookahead::Kept& Lookahead::kept(int kind, const Contest& c, int pool, int other)
+{
+    const AnswerKey key = {kind,
+                           c.exchange,
+                           c.attackerIsMe ? 1 : 0,
+                           c.attackCode,
+                           c.attackTarget,
+                           c.attack,
+                           c.attackerLeft,
+                           static_cast<int>(c.defence),
+                           c.defenceTarget,
+                           c.defenceDice,
+                           c.defenderLeft,
+                           pool,
+                           other};
+    return answers_[key];
+}
+
+std::size_t Lookahead::AnswerHash::operator()(const AnswerKey& key) const
+{
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const int value : key) {
+        hash = (hash ^ static_cast<std::uint32_t>(value)) * 0x100000001b3u;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+Lookahead::Answer Lookahead::bestDefence(Contest c, int pool, bool counterAllowed)
+{
+    Kept& k = kept(0, c, pool, counterAllowed ? 1 : 0);
+    if (!k.known) {
+        const Answer answer = answerDefence(c, pool, counterAllowed);
+        k = {true, static_cast<int>(answer.defence), answer.dice, answer.worth};
+    }
+    return Answer{static_cast<Defence>(k.choice), k.dice, k.worth};
+}
+
+Lookahead::Answer Lookahead::bestDefenceDice(Contest c, int pool)
+{
+    Kept& k = kept(1, c, pool, 0);
+    if (!k.known) {
+        const Answer answer = answerDefenceDice(c, pool);
+        k = {true, static_cast<int>(answer.defence), answer.dice, answer.worth};
+    }
+    return Answer{static_cast<Defence>(k.choice), k.dice, k.worth};
+}
+
+Lookahead::Attack Lookahead::bestAttackDice(Contest c, int pool, int defenderPool)
+{
+    Kept& k = kept(2, c, pool, defenderPool);
+    if (!k.known) {
+        const Attack attack = answerAttackDice(c, pool, defenderPool);
+        k = {true, 0, attack.dice, attack.worth};
+    }
+    return Attack{k.dice, k.worth};
+}
+
 int Lookahead::marginCap(bool attackerIsMe) const
 {
     // The wound level reaches the cap of 5 from this margin on.
@@ -360,21 +479,20 @@ double Lookahead::lastContest(bool attackerIsMe, int attackerDice, int defenderD
 {
     const int a = diceOf(attackerDice);
     const int d = diceOf(defenderDice);
-    const std::size_t at = (static_cast<std::size_t>(attackerIsMe ? 1 : 0) * (mostDiceWeighed + 1) +
-                            static_cast<std::size_t>(a)) *
-                               (mostDiceWeighed + 1) +
-                           static_cast<std::size_t>(d);
-    if (last_[at] >= 0) {
-        return last_[at];
+    std::unique_ptr<double[]>& row = last_[(attackerIsMe ? mostDiceWeighed + 1 : 0) + a];
+    if (!row) {
+        row = std::make_unique<double[]>(mostDiceWeighed + 1);
+        std::fill_n(row.get(), mostDiceWeighed + 1, -1.0);
+    }
+    double& kept = row[d];
+    if (kept >= 0) {
+        return kept;
     }
     double worth = 0;
     if (attackerIsMe) {
         // At the last exchange of a round nothing is kept: every die goes in.
-        if (!codesKnown_[1]) {
-            bestCode(true, me_.dice, them_.dice);
-        }
         worth = -1;
-        for (const int code : codes_[1]) {
+        for (const int code : codesFor(true)) {
             Contest c;
             c.exchange = 1;
             c.attackCode = code;
@@ -385,7 +503,7 @@ double Lookahead::lastContest(bool attackerIsMe, int attackerDice, int defenderD
     } else {
         worth = theirAttack(1, a, d);
     }
-    last_[at] = worth;
+    kept = worth;
     return worth;
 }
 
@@ -397,7 +515,7 @@ double Lookahead::myDefence(Contest c, int pool)
         c.defenderLeft = 0;
         return contest(c);
     }
-    return bestDefence(c, pool, pool > 2).worth;
+    return answerDefence(c, pool, pool > 2).worth;
 }
 
 double Lookahead::theirDefence(Contest c, int pool)
@@ -412,7 +530,7 @@ double Lookahead::theirDefence(Contest c, int pool)
     }
     double worth = 0;
     if (style_.best > 0) {
-        worth += style_.best * (1.0 - bestDefence(c, most, most > 2).worth);
+        worth += style_.best * (1.0 - answerDefence(c, most, most > 2).worth);
     }
     if (style_.steady > 0) {
         c.defence = Defence::parry;
@@ -480,11 +598,8 @@ double Lookahead::theirAttack(int exchange, int pool, int myPool)
     c.attackerIsMe = false;
     double worth = 0;
     if (style_.best > 0) {
-        if (!codesKnown_[0]) {
-            bestCode(false, them_.dice, me_.dice);
-        }
         double least = 2;
-        for (const int code : codes_[0]) {
+        for (const int code : codesFor(false)) {
             c.attackCode = code;
             c.attackTarget = targetOf(code);
             if (exchange == 1) {
@@ -530,7 +645,7 @@ double Lookahead::theirAttack(int exchange, int pool, int myPool)
     return worth;
 }
 
-Lookahead::Answer Lookahead::bestDefenceDice(Contest c, int pool)
+Lookahead::Answer Lookahead::answerDefenceDice(Contest c, int pool)
 {
     const bool defenderIsMe = !c.attackerIsMe;
     const int cost = c.defence == Defence::counter ? 2 : 0;
@@ -549,7 +664,7 @@ Lookahead::Answer Lookahead::bestDefenceDice(Contest c, int pool)
     return best;
 }
 
-Lookahead::Answer Lookahead::bestDefence(Contest c, int pool, bool counterAllowed)
+Lookahead::Answer Lookahead::answerDefence(Contest c, int pool, bool counterAllowed)
 {
     Answer best;
     best.worth = -1;
@@ -558,7 +673,7 @@ Lookahead::Answer Lookahead::bestDefence(Contest c, int pool, bool counterAllowe
             continue;
         }
         c.defence = defence;
-        const Answer answer = bestDefenceDice(c, pool);
+        const Answer answer = answerDefenceDice(c, pool);
         if (answer.worth > best.worth + 1e-12) {
             best = answer;
         }
@@ -566,7 +681,7 @@ Lookahead::Answer Lookahead::bestDefence(Contest c, int pool, bool counterAllowe
     return best;
 }
 
-Lookahead::Attack Lookahead::bestAttackDice(Contest c, int pool, int defenderPool)
+Lookahead::Attack Lookahead::answerAttackDice(Contest c, int pool, int defenderPool)
 {
     const int most = diceOf(pool);
     const int defending = diceOf(defenderPool);
@@ -583,21 +698,28 @@ Lookahead::Attack Lookahead::bestAttackDice(Contest c, int pool, int defenderPoo
         if (c.attackerIsMe) {
             return theirDefence(c, defending);
         }
-        return 1.0 - bestDefence(c, defending, defending > 2).worth;
+        return 1.0 - answerDefence(c, defending, defending > 2).worth;
     });
     best.dice = dice;
     best.worth = worth;
     return best;
 }
 
-int Lookahead::bestCode(bool attackerIsMe, int attackerDice, int defenderDice)
+const Lookahead::Codes& Lookahead::codesOf(bool attackerIsMe, int attackerDice, int defenderDice)
 {
     const int a = diceOf(attackerDice);
     const int d = diceOf(defenderDice);
-    int best = 12;
+    const int key =
+        ((attackerIsMe ? 1 : 0) * (mostDiceWeighed + 1) + a) * (mostDiceWeighed + 1) + d;
+    for (const auto& [k, kept] : codes_) {
+        if (k == key) {
+            return kept;
+        }
+    }
+    Codes codes;
     double bestWorth = -1;
     std::array<double, 2> kindBest = {-1, -1};
-    std::array<int, 2>& kindCode = codes_[attackerIsMe ? 1 : 0];
+    codes.best = 12;
     for (int code = 1; code <= 14; ++code) {
         Contest c;
         c.exchange = 1;
@@ -617,40 +739,71 @@ int Lookahead::bestCode(bool attackerIsMe, int attackerDice, int defenderDice)
             worth = std::min(worth, mineOf(contest(c), attackerIsMe));
         }
         if (worth > bestWorth + 1e-12) {
-            best = code;
+            codes.best = static_cast<std::int8_t>(code);
             bestWorth = worth;
         }
         const unsigned kind = isThrust(code) ? 1 : 0;
         if (worth > kindBest[kind] + 1e-12) {
             kindBest[kind] = worth;
-            if (!codesKnown_[attackerIsMe ? 1 : 0]) {
-                kindCode[kind] = code;
-            }
+            codes.kind[kind] = static_cast<std::int8_t>(code);
         }
     }
-    codesKnown_[attackerIsMe ? 1 : 0] = true;
-    return best;
+    return codes_.emplace_back(key, codes).second;
+}
+
+int Lookahead::bestCode(bool attackerIsMe, int attackerDice, int defenderDice)
+{
+    return codesOf(attackerIsMe, attackerDice, defenderDice).best;
+}
+
+std::array<int, 2> Lookahead::codesFor(bool attackerIsMe)
+{
+    // Weighed once, with the dice a round starts with.
+    auto fresh = [](const Side& side) {
+        return diceOf(static_cast<long long>(side.pool) - std::max(0, side.pain));
+    };
+    const Codes& codes =
+        codesOf(attackerIsMe, fresh(side(attackerIsMe)), fresh(side(!attackerIsMe)));
+    return {codes.kind[0], codes.kind[1]};
+}
+
+void Lookahead::setDice(int mine, int theirs)
+{
+    me_.dice = diceOf(mine);
+    them_.dice = diceOf(theirs);
+}
+
+Lookahead::Opening& Lookahead::openingOf()
+{
+    return openings_[static_cast<std::uint32_t>(me_.dice * (mostDiceWeighed + 1) + them_.dice)];
 }
 
 double Lookahead::openingContest(bool attackerIsMe)
 {
-    if (!attackerIsMe) {
-        return theirAttack(0, them_.dice, me_.dice);
+    Opening& opening = openingOf();
+    const int at = attackerIsMe ? 1 : 0;
+    if (opening.known[at]) {
+        return opening.worth[at];
     }
-    Contest c;
-    c.exchange = 0;
-    c.attackerIsMe = true;
-    c.attackCode = bestCode(true, me_.dice, them_.dice);
-    c.attackTarget = targetOf(c.attackCode);
-    return bestAttackDice(c, me_.dice, them_.dice).worth;
+    double worth = 0;
+    if (!attackerIsMe) {
+        worth = theirAttack(0, them_.dice, me_.dice);
+    } else {
+        Contest c;
+        c.exchange = 0;
+        c.attackerIsMe = true;
+        c.attackCode = bestCode(true, me_.dice, them_.dice);
+        c.attackTarget = targetOf(c.attackCode);
+        worth = answerAttackDice(c, me_.dice, them_.dice).worth;
+    }
+    opening.known[at] = true;
+    opening.worth[at] = worth;
+    return worth;
 }
 
 std::vector<Lookahead::StrikeOption> Lookahead::strikeOptions(bool isMe)
 {
-    if (!codesKnown_[isMe ? 1 : 0]) {
-        bestCode(isMe, side(isMe).dice, side(!isMe).dice);
-    }
-    const std::array<int, 2>& codes = codes_[isMe ? 1 : 0];
+    const std::array<int, 2> codes = codesFor(isMe);
     std::vector<StrikeOption> options = {{codes[0], 0}, {codes[1], 0}};
     const int dice = side(isMe).dice;
     for (const int evade : {2, 4, 6}) {
@@ -684,20 +837,26 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
     const PoolOdds* odds[2] = {&oddsOf(dice[0], target[0], scratch[0]),
                                &oddsOf(dice[1], target[1], scratch[1])};
 
-    // The worth once both strikes are known: what each ends, what each changes.
+    // The worth once both strikes are known, the strike of the fighter firstIsMe tells
+    // resolved first: what each ends, what each changes. Once the first strike has
+    // ended the bout, the later one fells its victim too with any success at all.
     double bothChance = 0; // of the last pair of strikes weighed
     double fell = 0;
-    auto both = [&](const HitWorth* mineHit, const HitWorth* theirHit) {
-        const double endsTheirs = mineHit ? mineHit->endChance : 0.0;
-        const double endsMine = theirHit ? theirHit->endChance : 0.0;
-        bothChance = endsTheirs * endsMine;
+    auto settle = [&](bool firstIsMe, const HitWorth* firstHit, const HitWorth* secondHit) {
+        const double endsFirst = firstHit ? firstHit->endChance : 0.0;
+        const double endsSecond = secondHit ? secondHit->endChance : 0.0;
+        bothChance = secondHit ? endsFirst : 0.0;
+        const double firstWins = secondHit ? 0.0 : endsFirst;
+        const double secondWins = (1 - endsFirst) * endsSecond;
         const double change =
-            (mineHit ? mineHit->meanChange : 0.0) + (theirHit ? theirHit->meanChange : 0.0);
+            (firstHit ? firstHit->meanChange : 0.0) + (secondHit ? secondHit->meanChange : 0.0);
         // Whoever struck home and was not struck stays red.
+        const HitWorth* mineHit = firstIsMe ? firstHit : secondHit;
+        const HitWorth* theirHit = firstIsMe ? secondHit : firstHit;
         const int initiative = mineHit && !theirHit ? 1 : theirHit && !mineHit ? -1 : 0;
         const double goesOn = std::clamp(stand(initiative) + change, 0.0, 1.0);
-        return endsTheirs * endsMine * bothFellWorth + endsTheirs * (1 - endsMine) +
-               (1 - endsTheirs) * (1 - endsMine) * goesOn;
+        return bothChance * bothFellWorth + (firstIsMe ? firstWins : secondWins) +
+               (1 - endsFirst) * (1 - endsSecond) * goesOn;
     };
 
     double worth = 0;
@@ -715,7 +874,10 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
                     continue;
                 }
                 const HitWorth* theirHit = ts >= 1 ? &hit(false, theirs.attackCode, ts) : nullptr;
-                worth += pm * pt * both(mineHit, theirHit);
+                // Fighter 1's strike is resolved first.
+                worth += pm * pt *
+                         (meFighterOne_ ? settle(true, mineHit, theirHit)
+                                        : settle(false, theirHit, mineHit));
                 fell += pm * pt * bothChance;
             }
         }
@@ -756,7 +918,7 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
             }
             const HitWorth* firstRow = firstHit ? &single : nullptr;
             if (left < 0) {
-                worth += pf * pr * (firstIsMe ? both(firstRow, nullptr) : both(nullptr, firstRow));
+                worth += pf * pr * settle(firstIsMe, firstRow, nullptr);
                 fell += pf * pr * bothChance;
                 continue;
             }
@@ -769,8 +931,7 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
                 }
                 const HitWorth* secondHit =
                     ss >= 1 ? &hit(!firstIsMe, secondOption.attackCode, ss) : nullptr;
-                worth += pf * pr * ps *
-                         (firstIsMe ? both(firstRow, secondHit) : both(secondHit, firstRow));
+                worth += pf * pr * ps * settle(firstIsMe, firstRow, secondHit);
                 fell += pf * pr * ps * bothChance;
             }
         }
@@ -808,10 +969,17 @@ Lookahead::StrikeOption Lookahead::bestStrikeFirst(double* worth)
 
 double Lookahead::strikesWorth(bool iDeclareFirst, double* bothFell)
 {
-    StrikeOption first;
-    double worth = 0;
-    strikeGame(iDeclareFirst, &first, &worth, bothFell);
-    return worth;
+    Opening& opening = openingOf();
+    const int at = iDeclareFirst ? 1 : 0;
+    if (!opening.strikesKnown[at]) {
+        StrikeOption first;
+        strikeGame(iDeclareFirst, &first, &opening.strikes[at], &opening.bothFell[at]);
+        opening.strikesKnown[at] = true;
+    }
+    if (bothFell != nullptr) {
+        *bothFell = opening.bothFell[at];
+    }
+    return opening.strikes[at];
 }
 
 double Lookahead::theirWorth(double mine, double bothFell)
@@ -826,31 +994,131 @@ void Lookahead::strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double
 {
     const std::vector<StrikeOption> mine = strikeOptions(true);
     const std::vector<StrikeOption> theirs = strikeOptions(false);
-    const auto& firstOptions = iDeclareFirst ? mine : theirs;
-    const auto& secondOptions = iDeclareFirst ? theirs : mine;
-    // The opponent is taken to answer, or to open, with what leaves me the least,
-    // even where that fells both: a fixed line that always thrusts does just that,
-    // and a double fall is no win.
-    double result = iDeclareFirst ? -1 : 2;
-    for (const StrikeOption& first : firstOptions) {
-        double answer = iDeclareFirst ? 2 : -1;
-        double answerFell = 0;
-        for (const StrikeOption& second : secondOptions) {
-            double fell = 0;
-            const double w =
-                iDeclareFirst ? strikes(first, second, &fell) : strikes(second, first, &fell);
-            if (iDeclareFirst ? w < answer : w > answer) {
-                answer = w;
-                answerFell = fell;
+    // The fighter that declares second answers for its own worth, in which a double
+    // fall is little better than a fall; but one that minds a double fall less, or a
+    // habit, answers a thrust with a thrust however it ends. So the first declarer
+    // weighs the best answer for half and the answer it fears most for the other
+    // half: a thrust declared first wins most against the one and is felled with
+    // its victim by the other. The opponent's choice is weighed by its style besides:
+    // the steady line thrusts at the chest, a uniform one any option alike.
+    constexpr StrikeOption steadyThrust{12, 0};
+    struct Outcome {
+        double worth = 0; // mine
+        double fell = 0;
+        void add(double share, const Outcome& o)
+        {
+            worth += share * o.worth;
+            fell += share * o.fell;
+        }
+    };
+    auto worthToThem = [](const Outcome& o) { return theirWorth(o.worth, o.fell); };
+    if (iDeclareFirst) {
+        // Their answer to my option.
+        auto answered = [&](const StrikeOption& first) {
+            Outcome result;
+            if (style_.best > 0) {
+                Outcome best;
+                Outcome worst;
+                double bestTheirs = -2;
+                worst.worth = 2;
+                for (const StrikeOption& second : theirs) {
+                    Outcome o;
+                    o.worth = strikes(first, second, &o.fell);
+                    if (worthToThem(o) > bestTheirs + 1e-12) {
+                        bestTheirs = worthToThem(o);
+                        best = o;
+                    }
+                    if (o.worth < worst.worth) {
+                        worst = o;
+                    }
+                }
+                result.add(style_.best * (1 - spiteShare), best);
+                result.add(style_.best * spiteShare, worst);
+            }
+            if (style_.steady > 0) {
+                Outcome o;
+                o.worth = strikes(first, steadyThrust, &o.fell);
+                result.add(style_.steady, o);
+            }
+            if (style_.uniform > 0) {
+                for (const StrikeOption& second : theirs) {
+                    Outcome o;
+                    o.worth = strikes(first, second, &o.fell);
+                    result.add(style_.uniform / static_cast<double>(theirs.size()), o);
+                }
+            }
+            return result;
+        };
+        double result = -1;
+        for (const StrikeOption& first : mine) {
+            const Outcome o = answered(first);
+            if (o.worth > result + 1e-12) {
+                result = o.worth;
+                *firstOption = first;
+                *worth = o.worth;
+                if (bothFell != nullptr) {
+                    *bothFell = o.fell;
+                }
             }
         }
-        if (iDeclareFirst ? answer > result : answer < result) {
-            result = answer;
-            *firstOption = first;
-            *worth = answer;
-            if (bothFell != nullptr) {
-                *bothFell = answerFell;
+        return;
+    }
+    // They declare first; I answer each of their options at my best.
+    auto answer = [&](const StrikeOption& first) {
+        Outcome best;
+        best.worth = -1;
+        for (const StrikeOption& second : mine) {
+            Outcome o;
+            o.worth = strikes(second, first, &o.fell);
+            if (o.worth > best.worth + 1e-12) {
+                best = o;
             }
         }
+        return best;
+    };
+    // The answer that leaves them the least, as they fear it.
+    auto feared = [&](const StrikeOption& first) {
+        double least = 2;
+        for (const StrikeOption& second : mine) {
+            Outcome o;
+            o.worth = strikes(second, first, &o.fell);
+            least = std::min(least, worthToThem(o));
+        }
+        return least;
+    };
+    Outcome result;
+    if (style_.best > 0) {
+        Outcome best;
+        Outcome worst;
+        worst.worth = 2;
+        double bestTheirs = -2;
+        for (const StrikeOption& first : theirs) {
+            const Outcome o = answer(first);
+            const double theirs = (1 - spiteShare) * worthToThem(o) + spiteShare * feared(first);
+            if (theirs > bestTheirs + 1e-12) {
+                bestTheirs = theirs;
+                best = o;
+                *firstOption = first;
+            }
+            if (o.worth < worst.worth) {
+                worst = o;
+            }
+        }
+        // How the first declarer weighs its fears is its own: the strike it declares
+        // is taken for half to be the one that leaves me the least.
+        result.add(style_.best * (1 - spiteShare), best);
+        result.add(style_.best * spiteShare, worst);
+    }
+    if (style_.steady > 0) {
+        result.add(style_.steady, answer(steadyThrust));
+    }
+    if (style_.uniform > 0) {
+        for (const StrikeOption& first : theirs) {
+            result.add(style_.uniform / static_cast<double>(theirs.size()), answer(first));
+        }
+    }
+    *worth = result.worth;
+    if (bothFell != nullptr) {
+        *bothFell = result.fell;
     }
 }

@@ -6,7 +6,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "players/pool_odds.h"
 
 struct Fighter;
 
@@ -55,14 +62,22 @@ struct Style {
 
 class Lookahead {
   public:
-    Lookahead(const Side& me, const Side& them, Style style = {});
+    // patience: the share of its worth that a round ending with nothing done keeps
+    // (both white after a full evasion): below 1 once passes have gone by with nothing
+    // done, so that a bout nobody can win by waiting is fought out.
+    // meFighterOne: whether me is fighter 1, whose strike is resolved first when both
+    // strike at the same moment.
+    Lookahead(const Side& me, const Side& them, Style style = {}, double patience = 1,
+              bool meFighterOne = true);
 
     const Side& side(bool isMe) const { return isMe ? me_ : them_; }
 
-    // The share of its worth that a round ending with nothing done keeps (both white
-    // after a full evasion): below 1 once passes have gone by with nothing done, so
-    // that a bout nobody can win by waiting is fought out.
-    void setPatience(double patience) { patience_ = patience; }
+    // The dice both fighters have now. Only the dice change what the lookahead
+    // works out from its position, so one lookahead serves every count of dice, and
+    // what it has worked out for one count is kept for the next time it is asked.
+    void setDice(int mine, int theirs);
+
+    double patience() const { return patience_; }
 
     // The worth of a contest in exchange (0 or 1) in which the attacker (me when
     // attackerIsMe) puts attack dice at targetNumber with attackCode and keeps
@@ -167,14 +182,73 @@ class Lookahead {
     void strikeGame(bool iDeclareFirst, StrikeOption* firstOption, double* worth, double* bothFell);
     int marginCap(bool attackerIsMe) const;
 
+    // The worths of the round's first exchange worked out for a pair of dice.
+    struct Opening {
+        bool known[2] = {}; // by attacker is me
+        double worth[2] = {};
+        bool strikesKnown[2] = {}; // by I declare first
+        double strikes[2] = {};
+        double bothFell[2] = {};
+    };
+    Opening& openingOf();
+    std::unordered_map<std::uint32_t, Opening> openings_; // by the dice of both
+
+    // The answers worked out for the questions of a bout, kept by what they were
+    // worked out from: a kind, the contest's fields and two numbers.
+    Answer answerDefence(Contest contest, int pool, bool counterAllowed);
+    Answer answerDefenceDice(Contest contest, int pool);
+    Attack answerAttackDice(Contest contest, int pool, int defenderPool);
+    using AnswerKey = std::array<int, 13>;
+    struct AnswerHash {
+        std::size_t operator()(const AnswerKey& key) const;
+    };
+    struct Kept {
+        bool known = false;
+        int choice = 0;
+        int dice = 0;
+        double worth = 0;
+    };
+    Kept& kept(int kind, const Contest& contest, int pool, int other);
+    std::unordered_map<AnswerKey, Kept, AnswerHash> answers_;
+
     Side me_;
     Side them_;
     Style style_;
     double patience_ = 1;
+    bool meFighterOne_ = true;
+
+  public:
+    // A worth of a hit at the first exchange kept on the thread, marked by its tag.
+    struct SecondHit {
+        std::uint64_t tag = 0;
+        double worth = 0;
+    };
+
+  private:
+    // The lookahead's number on its thread, which marks its entries in the thread's
+    // table of hit worths; and the mark of the entry looked up last.
+    static std::uint64_t newNumber();
+    std::uint64_t number_;
+    std::uint64_t keptTag_ = 0;
+    // The entry where a hit's worth at the first exchange is kept, which holds it when
+    // its tag is keptTag_ (set here); none for keys beyond the table's.
+    SecondHit* secondHitOf(bool attackerIsMe, int attackCode, int margin, int attackerLeft,
+                           int defenderLeft);
     std::array<double, 3> standing_{};
-    // hit_[attacker is me][attack code][wound level 0..5]
-    std::array<std::array<std::array<HitWorth, 6>, 17>, 2> hit_{};
-    std::vector<double> last_; // lastContest, by attacker and dice; below 0 not yet known
-    std::array<std::array<int, 2>, 2> codes_{}; // [attacker is me][swing, thrust]
-    std::array<bool, 2> codesKnown_{};
+    // hit_[attacker is me][attack code], by wound level 0..5; made when first needed
+    std::array<std::array<std::unique_ptr<std::array<HitWorth, 6>>, 17>, 2> hit_{};
+    // lastContest by attacker and its dice (a row made when first needed), then by the
+    // defender's dice; below 0 not yet known.
+    std::array<std::unique_ptr<double[]>, 2 * (mostDiceWeighed + 1)> last_{};
+    // The attack codes that weigh most, overall and of each kind (swing, thrust); a
+    // best code of 0 is not yet known.
+    struct Codes {
+        std::int8_t best = 0;
+        std::array<std::int8_t, 2> kind{};
+    };
+    std::vector<std::pair<int, Codes>> codes_; // by attacker and the dice of both
+    const Codes& codesOf(bool attackerIsMe, int attackerDice, int defenderDice);
+    // The attack codes weighed at the last exchange and in strikes: the swing and the
+    // thrust that weigh most for the attacker.
+    std::array<int, 2> codesFor(bool attackerIsMe);
 };

@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "core/duel_state.h"
 #include "exchange/attack.h"
 #include "exchange/defence.h"
 #include "exchange/stance.h"
 #include "players/lookahead.h"
+#include "players/lookahead_cache.h"
 #include "players/pool_odds.h"
 
 // Pools beyond this many dice are planned as this many, each planned die standing
@@ -111,13 +113,6 @@ bool opponentDeclared(const DuelState& state, int fighter)
     return fighter == 1 ? firstDeclaresLast : !firstDeclaresLast;
 }
 
-// Worths of the four pairs of throws, [mine][theirs] with 0 red and 1 white, for me
-// and for the opponent (its own chance of winning, [its][mine]).
-struct Throws {
-    double mine[2][2];
-    double theirs[2][2];
-};
-
 // The chance of red for the row player in a two-by-two game where row wins
 // row[r][c] and column wins column[c][r]: a choice that is best whatever the column
 // player does is played for sure; otherwise the mix that leaves the column player
@@ -161,7 +156,11 @@ Style styleOf(const double logWeight[3])
         }
     }
     sum = weight[0] + weight[1] + weight[2];
-    return Style{weight[0] / sum, weight[1] / sum, weight[2] / sum};
+    // In steps of 1/64: a style a shade apart plays the same, and the lookaheads of
+    // positions met before can be used again.
+    const double best = std::round(weight[0] / sum * 64) / 64;
+    const double steady = std::min(1 - best, std::round(weight[1] / sum * 64) / 64);
+    return Style{best, steady, 1 - best - steady};
 }
 
 } // namespace
@@ -184,6 +183,7 @@ int SmartPolicy::choose(const Question& question)
         const Answers& accepted = question.accepted;
         if (question.decision == Decision::redOrWhite) {
             throwPending_ = true;
+            stanceAsked_ = false;
         }
         const int any = accepted.at(
             static_cast<std::int64_t>(chance_.below(static_cast<std::uint64_t>(accepted.count()))));
@@ -227,6 +227,17 @@ void SmartPolicy::watch(const Question& question)
         ++throwsSeen_;
         redsSeen_ += red ? 1 : 0;
     }
+    // The opponent's stance of this pass, in the open by the time of the throws. The
+    // steady line keeps Neutral; the best play takes any stance the position asks for.
+    // Fighter 1 knows the stance the best play would have answered its own with.
+    if (question.decision == Decision::redOrWhite && stanceAsked_) {
+        const bool neutral = other.stance == 2;
+        const double best = expectedStance_ == 0              ? (neutral ? 0.3 : 0.35)
+                            : other.stance == expectedStance_ ? 0.6
+                                                              : 0.25;
+        const double likelihood[3] = {best, neutral ? 0.97 : 0.015, 1.0 / 3};
+        weigh(likelihood);
+    }
     if (defencePending_ && !newPass) {
         defencePending_ = false;
         // The technique the opponent chose against our last attack.
@@ -256,7 +267,9 @@ void SmartPolicy::watch(const Question& question)
             double best = 0.5 / static_cast<double>(pool + 1);
             const Fighter& self = state.fighters[number - 1];
             const DiceScale scale({pool, static_cast<long long>(self.availableDice)});
-            Lookahead look(scale.side(self), scale.side(other));
+            const std::shared_ptr<Lookahead> held =
+                lookaheadFor(scale.side(self), scale.side(other), Style{}, 1.0, number == 1);
+            Lookahead& look = *held;
             Lookahead::Contest c;
             c.attackerIsMe = false;
             c.exchange = state.exchangeIndex == 1 ? 1 : 0;
@@ -280,70 +293,183 @@ void SmartPolicy::watch(const Question& question)
     }
 }
 
-int SmartPolicy::chooseThrow(const Question& question)
+// The worths of the game of throws for every pair of dice that the stances and the
+// throws can lead to, each pair weighed once however many pairs of stances are tried.
+class ThrowGame {
+  public:
+    ThrowGame(const Fighter& self, const Fighter& other, Style style, double patience,
+              bool iDeclareFirst, bool meFighterOne)
+        : self_(self), other_(other), iDeclareFirst_(iDeclareFirst),
+          scale_({diceAtRoundStart(withStance(self, 1), true),
+                  diceAtRoundStart(withStance(self, 1), false), diceAtRoundStart(self, true),
+                  diceAtRoundStart(self, false), diceAtRoundStart(withStance(other, 1), true),
+                  diceAtRoundStart(withStance(other, 1), false), diceAtRoundStart(other, true),
+                  diceAtRoundStart(other, false)}),
+          look_(lookaheadFor(sideOf(self), sideOf(other), style, patience, meFighterOne))
+    {
+    }
+
+    // The four pairs of throws with the two fighters in these stances.
+    ThrowWorths worths(int myStance, int theirStance)
+    {
+        const Fighter self = withStance(self_, myStance);
+        const Fighter other = withStance(other_, theirStance);
+        ThrowWorths worth{};
+        for (int mine = 0; mine < 2; ++mine) {
+            for (int theirs = 0; theirs < 2; ++theirs) {
+                look_->setDice(scale_.planned(diceAtRoundStart(self, mine == 0)),
+                               scale_.planned(diceAtRoundStart(other, theirs == 0)));
+                double fell = 0;
+                double mineWorth = 0;
+                if (mine == 0 && theirs == 0) {
+                    mineWorth = look_->strikesWorth(iDeclareFirst_, &fell);
+                } else if (mine == 0) {
+                    mineWorth = look_->openingContest(true);
+                } else if (theirs == 0) {
+                    mineWorth = look_->openingContest(false);
+                } else {
+                    // Both white again changes nothing but the bleeding.
+                    mineWorth =
+                        standing(look_->side(true), look_->side(false), 0) * look_->patience();
+                }
+                worth.mine[mine][theirs] = mineWorth;
+                worth.theirs[theirs][mine] = Lookahead::theirWorth(mineWorth, fell);
+            }
+        }
+        return worth;
+    }
+
+  private:
+    static Fighter withStance(Fighter fighter, int stance)
+    {
+        fighter.stance = stance;
+        return fighter;
+    }
+
+    Fighter self_;
+    Fighter other_;
+    bool iDeclareFirst_;
+    DiceScale scale_;
+    std::shared_ptr<Lookahead> look_;
+};
+
+ThrowGame SmartPolicy::throwGame(const Question& question) const
 {
     const DuelState& state = question.known;
-    const Fighter& self = state.fighters[question.fighter - 1];
-    const Fighter& other = state.fighters[2 - question.fighter];
+    return ThrowGame(state.fighters[question.fighter - 1], state.fighters[2 - question.fighter],
+                     styleOf(style_), patience(), !opponentDeclared(state, question.fighter),
+                     question.fighter == 1);
+}
+
+SmartPolicy::ThrowPlan SmartPolicy::planThrows(const ThrowWorths& worth) const
+{
     const Style style = styleOf(style_);
-    const bool iDeclareFirst = !opponentDeclared(state, question.fighter);
-    Throws worth{};
-    const DiceScale scale({diceAtRoundStart(self, true), diceAtRoundStart(self, false),
-                           diceAtRoundStart(other, true), diceAtRoundStart(other, false)});
-    // One lookahead for each pair of dice the throws lead to; mostly a single one.
-    std::unique_ptr<Lookahead> looks[2][2];
-    for (int mine = 0; mine < 2; ++mine) {
-        for (int theirs = 0; theirs < 2; ++theirs) {
-            Side me = sideOf(self);
-            Side them = sideOf(other);
-            me.dice = scale.planned(diceAtRoundStart(self, mine == 0));
-            them.dice = scale.planned(diceAtRoundStart(other, theirs == 0));
-            Lookahead* look = nullptr;
-            for (int m = 0; m <= mine && look == nullptr; ++m) {
-                for (int t = 0; t < 2 && look == nullptr; ++t) {
-                    if (looks[m][t] && looks[m][t]->side(true).dice == me.dice &&
-                        looks[m][t]->side(false).dice == them.dice) {
-                        look = looks[m][t].get();
-                    }
-                }
-            }
-            if (look == nullptr) {
-                looks[mine][theirs] = std::make_unique<Lookahead>(me, them, style);
-                look = looks[mine][theirs].get();
-                look->setPatience(patience());
-            }
-            double fell = 0;
-            double mineWorth = 0;
-            if (mine == 0 && theirs == 0) {
-                mineWorth = look->strikesWorth(iDeclareFirst, &fell);
-            } else if (mine == 0) {
-                mineWorth = look->openingContest(true);
-            } else if (theirs == 0) {
-                mineWorth = look->openingContest(false);
-            } else {
-                // Both white again changes nothing but the bleeding.
-                mineWorth = standing(me, them, 0) * patience();
-            }
-            worth.mine[mine][theirs] = mineWorth;
-            worth.theirs[theirs][mine] = Lookahead::theirWorth(mineWorth, fell);
-        }
-    }
+    ThrowPlan plan;
     const double balanced = mixedRed(worth.mine, worth.theirs);
     // What the opponent is expected to throw: its style's throw, corrected by the
     // throws it has been seen to make.
     const double styleRed =
         style.best * mixedRed(worth.theirs, worth.mine) + style.steady * 0.97 + style.uniform * 0.5;
     constexpr double priorThrows = 3;
-    const double theirRed = (redsSeen_ + priorThrows * styleRed) / (throwsSeen_ + priorThrows);
-    const double ifRed = theirRed * worth.mine[0][0] + (1 - theirRed) * worth.mine[0][1];
-    const double ifWhite = theirRed * worth.mine[1][0] + (1 - theirRed) * worth.mine[1][1];
+    plan.theirRed = (redsSeen_ + priorThrows * styleRed) / (throwsSeen_ + priorThrows);
+    const double q = plan.theirRed;
+    const double ifRed = q * worth.mine[0][0] + (1 - q) * worth.mine[0][1];
+    const double ifWhite = q * worth.mine[1][0] + (1 - q) * worth.mine[1][1];
     // A clear best answer to what is expected is taken, mostly: a little of the
     // balanced mix keeps the throw from being read.
-    double red = balanced;
+    plan.red = balanced;
     if (std::abs(ifRed - ifWhite) > 0.02) {
-        red = 0.1 * balanced + 0.9 * (ifRed > ifWhite ? 1.0 : 0.0);
+        plan.red = 0.1 * balanced + 0.9 * (ifRed > ifWhite ? 1.0 : 0.0);
     }
+    plan.worth = plan.red * ifRed + (1 - plan.red) * ifWhite;
+    // The opponent at its best expects the balanced throws of both.
+    const double theirs = mixedRed(worth.theirs, worth.mine);
+    plan.theirWorth = 0;
+    for (int t = 0; t < 2; ++t) {
+        for (int m = 0; m < 2; ++m) {
+            plan.theirWorth += (t == 0 ? theirs : 1 - theirs) * (m == 0 ? balanced : 1 - balanced) *
+                               worth.theirs[t][m];
+        }
+    }
+    return plan;
+}
+
+int SmartPolicy::chooseStance(const Question& question)
+{
+    // Stances are declared in the open before the throws: the stance is chosen from
+    // what both fighters know, for the game of throws it leads to, and tells nothing
+    // of the throw, which is drawn only when it is asked for.
+    ThrowGame game = throwGame(question);
+    const Fighter& other = question.known.fighters[2 - question.fighter];
+    // Fighter 2 declares knowing fighter 1's stance; fighter 1 weighs the stance
+    // fighter 2 will answer with, by fighter 2's style.
+    const bool theyDeclared = question.fighter == 2;
+    const Style style = styleOf(style_);
+    int choice = 2;
+    double best = -1;
+    expectedStance_ = 0;
+    for (const int stance : {2, 1, 3}) {
+        double worth = 0;
+        int expected = 0;
+        if (theyDeclared) {
+            worth = planThrows(game.worths(stance, other.stance)).worth;
+        } else {
+            // The best answer is worked out whatever the style, so that the stance
+            // fighter 2 answers with tells how it plays.
+            ThrowPlan answer;
+            answer.theirWorth = -1;
+            for (const int theirs : {2, 1, 3}) {
+                const ThrowPlan plan = planThrows(game.worths(stance, theirs));
+                if (plan.theirWorth > answer.theirWorth + 1e-12) {
+                    answer = plan;
+                    expected = theirs;
+                }
+            }
+            worth += style.best * answer.worth;
+            if (style.steady > 0) {
+                worth += style.steady * planThrows(game.worths(stance, 2)).worth;
+            }
+            if (style.uniform > 0) {
+                for (const int theirs : {1, 2, 3}) {
+                    worth += style.uniform / 3 * planThrows(game.worths(stance, theirs)).worth;
+                }
+            }
+        }
+        if (worth > best + 1e-12) {
+            best = worth;
+            choice = stance;
+            expectedStance_ = expected;
+        }
+    }
+    return choice;
+}
+
+int SmartPolicy::chooseThrow(const Question& question)
+{
+    // Both stances are known now: the throw is the mixed one of their game.
+    const Fighter& self = question.known.fighters[question.fighter - 1];
+    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const double red = planThrows(throwGame(question).worths(self.stance, other.stance)).red;
     return chance_.fraction() < red ? 1 : 0;
+}
+
+int SmartPolicy::bestReplyTo(const Question& question, int theirThrow)
+{
+    const Fighter& self = question.known.fighters[question.fighter - 1];
+    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const ThrowWorths worth = throwGame(question).worths(self.stance, other.stance);
+    const int theirs = theirThrow == 1 ? 0 : 1;
+    return worth.mine[0][theirs] >= worth.mine[1][theirs] ? 1 : 0;
+}
+
+void SmartPolicy::startPass(const Question& question)
+{
+    const Fighter& self = question.known.fighters[question.fighter - 1];
+    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const std::array<int, 6> marks = {self.pain,  self.bloodLoss,  self.health,
+                                      other.pain, other.bloodLoss, other.health};
+    stalls_ = marks == marks_ ? stalls_ + 1 : 0;
+    marks_ = marks;
 }
 
 int SmartPolicy::decide(const Question& question)
@@ -363,23 +489,21 @@ int SmartPolicy::decide(const Question& question)
 
     switch (question.decision) {
     case Decision::stance:
-        // A stance that matches the throw adds two dice to the first exchange after
-        // it: the throw is settled now, and the stance follows it.
-        settledThrow_ = chooseThrow(question);
-        return settledThrow_ == 1 ? 3 : 1;
-    case Decision::redOrWhite: {
-        const std::array<int, 6> marks = {self.pain,  self.bloodLoss,  self.health,
-                                          other.pain, other.bloodLoss, other.health};
-        stalls_ = marks == marks_ ? stalls_ + 1 : 0;
-        marks_ = marks;
+        startPass(question);
+        stanceAsked_ = true;
+        return chooseStance(question);
+    case Decision::redOrWhite:
+        // A pass without stance questions starts with the throw.
+        if (!stanceAsked_) {
+            startPass(question);
+        }
+        stanceAsked_ = false;
         throwPending_ = true;
-        ownThrow_ = settledThrow_ >= 0 ? settledThrow_ : chooseThrow(question);
-        settledThrow_ = -1;
-        return ownThrow_;
-    }
+        return chooseThrow(question);
     case Decision::offensiveTechnique: {
-        Lookahead look(me, them, styleOf(style_));
-        look.setPatience(patience());
+        const std::shared_ptr<Lookahead> held =
+            lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
+        Lookahead& look = *held;
         plannedEvade_ = 0;
         if (bothRed) {
             Lookahead::StrikeOption option;
@@ -399,8 +523,9 @@ int SmartPolicy::decide(const Question& question)
     case Decision::area:
         if (!accepted.contains(plannedArea_)) {
             // An evasive attack is a swing.
-            Lookahead look(me, them, styleOf(style_));
-            look.setPatience(patience());
+            const std::shared_ptr<Lookahead> held =
+                lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
+            Lookahead& look = *held;
             plannedArea_ = look.bestStrikeFirst().attackCode;
         }
         return plannedArea_;
@@ -412,8 +537,9 @@ int SmartPolicy::decide(const Question& question)
     case Decision::offenceDice: {
         defencePending_ = true;
         defenderPool_ = other.availableDice;
-        Lookahead look(me, them, styleOf(style_));
-        look.setPatience(patience());
+        const std::shared_ptr<Lookahead> held =
+            lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
+        Lookahead& look = *held;
         Lookahead::Contest c;
         c.exchange = exchange;
         c.attackerIsMe = true;
@@ -424,8 +550,9 @@ int SmartPolicy::decide(const Question& question)
     }
     case Decision::defensiveTechnique:
     case Decision::defenceDice: {
-        Lookahead look(me, them, styleOf(style_));
-        look.setPatience(patience());
+        const std::shared_ptr<Lookahead> held =
+            lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
+        Lookahead& look = *held;
         Lookahead::Contest c;
         c.exchange = exchange;
         c.attackerIsMe = false;
@@ -464,8 +591,9 @@ int SmartPolicy::chooseFeint(const Question& question, const DiceScale& scale)
     const DuelState& state = question.known;
     const Fighter& self = state.fighters[question.fighter - 1];
     const Fighter& other = state.fighters[2 - question.fighter];
-    Lookahead look(scale.side(self), scale.side(other), styleOf(style_));
-    look.setPatience(patience());
+    const std::shared_ptr<Lookahead> held = lookaheadFor(
+        scale.side(self), scale.side(other), styleOf(style_), patience(), question.fighter == 1);
+    Lookahead& look = *held;
     const int pool = scale.planned(self.availableDice); // after the attack dice
     Lookahead::Contest c;
     c.exchange = state.exchangeIndex == 1 ? 1 : 0;

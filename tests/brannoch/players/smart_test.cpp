@@ -1,6 +1,7 @@
 // The smart policy: it answers only what a question accepts, in ordinary and extreme
 // situations alike; its bouts end, also against an opponent that never attacks; the
-// same seed plays the same bout; and its judgement of a position points the right way.
+// same seed plays the same bout, kept lookaheads or not; its stance tells nothing of
+// its throw; and its judgement of a position and of strikes points the right way.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,7 +13,9 @@
 
 #include "bout/bout.h"
 #include "core/duel_state.h"
+#include "exchange/attack.h"
 #include "players/lookahead.h"
+#include "players/lookahead_cache.h"
 #include "players/smart.h"
 #include "players/steady.h"
 #include "scripted_duel.h"
@@ -203,6 +206,53 @@ TEST(SmartPolicy, ThrowsTheSameWhateverTheOpponentThrewInThatPass)
     EXPECT_LT(reds, 40);
 }
 
+// Stances are declared in the open before the secret throws. At every public position
+// of a few (pools, pain, the fighter asked and, for fighter 2, fighter 1's stance),
+// whatever the policy's own draws, the stance is the same; and where the throw that
+// follows is mixed, both colours follow the one stance: it tells nothing of the throw.
+TEST(SmartPolicy, StanceTellsNothingOfTheThrowThatFollows)
+{
+    constexpr int seeds = 100;
+    int mixed = 0;
+    for (const int pool1 : {8, 10, 12, 14}) {
+        for (const int pool2 : {8, 10, 12, 14}) {
+            for (const int pain : {0, 3}) {
+                for (const int fighter : {1, 2}) {
+                    int stanceSeen = 0;
+                    int reds = 0;
+                    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+                        DuelState state;
+                        for (int number = 1; number <= 2; ++number) {
+                            Fighter& f = state.fighters[number - 1];
+                            f.combatPool = f.availableDice = number == 1 ? pool1 : pool2;
+                            f.strength = f.toughness = f.endurance = f.health = f.willpower =
+                                f.reflex = 5;
+                            f.stance = fighter == 2 && number == 1 ? 3 : 2;
+                        }
+                        state.fighters[1].pain = pain;
+                        SmartPolicy policy(seed, fighter);
+                        const int stance =
+                            policy.choose({Decision::stance, fighter, state, Answers(1, 3)});
+                        if (stanceSeen == 0) {
+                            stanceSeen = stance;
+                        }
+                        EXPECT_EQ(stance, stanceSeen)
+                            << "pools " << pool1 << " and " << pool2 << ", seed " << seed;
+                        state.fighters[fighter - 1].stance = stance;
+                        reds +=
+                            policy.choose({Decision::redOrWhite, fighter, state, Answers(0, 1)});
+                    }
+                    if (reds >= seeds / 20 && reds <= seeds - seeds / 20) {
+                        ++mixed;
+                    }
+                }
+            }
+        }
+    }
+    // The test proves nothing unless some throws are mixed.
+    EXPECT_GT(mixed, 0);
+}
+
 // A bout that runs past this many answers would not end by itself.
 struct TooLong {};
 
@@ -312,6 +362,42 @@ TEST(SmartPolicy, TheSameSeedPlaysTheSameBout)
     EXPECT_NE(once, other);
 }
 
+// A thread that keeps lookaheads plays every bout as one that keeps none, whatever
+// bouts it played before.
+TEST(SmartPolicy, KeepingLookaheadsChangesNoBout)
+{
+    const Loaded even{12, 5, 5};
+    const Loaded small{8, 4, 3};
+    const Loaded large{16, 6, 5};
+    struct Case {
+        Loaded one;
+        Loaded two;
+    };
+    const Case cases[] = {{even, even}, {small, large}, {large, even}};
+    bool ended = false;
+    std::vector<std::string> kept;
+    keepLookaheads(true);
+    for (const Case& c : cases) {
+        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+            kept.push_back(playBout<SmartPolicy, SmartPolicy>(seed, c.one, c.two, false, &ended));
+            kept.push_back(playBout<SmartPolicy, RandomPolicy>(seed, c.one, c.two, false, &ended));
+        }
+    }
+    keepLookaheads(false);
+    std::size_t at = 0;
+    for (const Case& c : cases) {
+        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+            const std::string smart =
+                playBout<SmartPolicy, SmartPolicy>(seed, c.one, c.two, false, &ended);
+            EXPECT_EQ(smart, kept[at++]) << "smart against smart, seed " << seed;
+            const std::string random =
+                playBout<SmartPolicy, RandomPolicy>(seed, c.one, c.two, false, &ended);
+            EXPECT_EQ(random, kept[at++]) << "smart against random, seed " << seed;
+        }
+    }
+    keepLookaheads(true);
+}
+
 // Waiting for an opponent that never attacks would never end the bout.
 TEST(SmartPolicy, AttacksAnOpponentThatAlwaysThrowsWhite)
 {
@@ -378,6 +464,35 @@ TEST(Lookahead, AParryWithMoreDiceKeepsTheAttackOut)
     c.defenderLeft = 6;
     EXPECT_GT(look.contest(c), none + 0.2);
     EXPECT_GT(look.bestDefence(c, 12, true).worth, none + 0.2);
+}
+
+// When both strike at the same moment, fighter 1's strike is resolved first, and a
+// strike that ends the bout leaves the other's strike to fell its victim too with
+// any success: between equals the fighter resolved second is better off.
+TEST(Lookahead, StrikesAtTheSameMomentFavourTheFighterResolvedSecond)
+{
+    const Lookahead::StrikeOption thrust{13, 0};
+    Lookahead first(fresh(), fresh(), Style{}, 1, true);
+    Lookahead second(fresh(), fresh(), Style{}, 1, false);
+    double firstFell = 0;
+    double secondFell = 0;
+    const double asFirst = first.strikes(thrust, thrust, &firstFell);
+    const double asSecond = second.strikes(thrust, thrust, &secondFell);
+    EXPECT_LT(asFirst, asSecond);
+    EXPECT_GT(firstFell, 0.5);
+    EXPECT_DOUBLE_EQ(firstFell, secondFell);
+}
+
+// Declaring first between equals, a thrust wins most against an opponent that
+// answers for its own win; against one that thrusts whatever comes it would fell
+// both, and an evasive attack is the better opening.
+TEST(Lookahead, TheFirstStrikeDeclaredSuitsTheOpponentsStyle)
+{
+    Lookahead againstBest(fresh(), fresh(), Style{1, 0, 0});
+    EXPECT_EQ(againstBest.bestStrikeFirst().evade, 0);
+    EXPECT_TRUE(isThrust(againstBest.bestStrikeFirst().attackCode));
+    Lookahead againstSteady(fresh(), fresh(), Style{0, 1, 0});
+    EXPECT_GT(againstSteady.bestStrikeFirst().evade, 0);
 }
 
 } // namespace
