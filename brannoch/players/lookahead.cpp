@@ -224,6 +224,11 @@ Lookahead::Lookahead(const Side& me, const Side& them, Style style, double patie
     }
 }
 
+double Lookahead::stalled() const
+{
+    return stand(0) * patience_;
+}
+
 int Lookahead::targetOf(int attackCode)
 {
     return isThrust(attackCode) ? 7 : 6;
@@ -340,7 +345,7 @@ double Lookahead::contest(const Contest& c)
             return c.defenderLeft > 0 ? secondExchange(!a, c.defenderLeft, c.attackerLeft)
                                       : secondExchange(a, c.attackerLeft, 0);
         case Defence::fullEvasion:
-            return stand(0) * patience_;
+            return stalled();
         case Defence::counter: {
             double taken = 0;
             if (!first) {
@@ -854,7 +859,10 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
         const HitWorth* mineHit = firstIsMe ? firstHit : secondHit;
         const HitWorth* theirHit = firstIsMe ? secondHit : firstHit;
         const int initiative = mineHit && !theirHit ? 1 : theirHit && !mineHit ? -1 : 0;
-        const double goesOn = std::clamp(stand(initiative) + change, 0.0, 1.0);
+        // Like any round that settles nothing, one the bout goes on from is worth less
+        // the longer the passes have settled nothing: otherwise strikes, alone exempt,
+        // would look better than a wary white after a few quiet passes.
+        const double goesOn = std::clamp(stand(initiative) + change, 0.0, 1.0) * patience_;
         return bothChance * bothFellWorth + (firstIsMe ? firstWins : secondWins) +
                (1 - endsFirst) * (1 - endsSecond) * goesOn;
     };

@@ -63,8 +63,9 @@ struct Style {
 class Lookahead {
   public:
     // patience: the share of its worth that a round ending with nothing done keeps
-    // (both white after a full evasion): below 1 once passes have gone by with nothing
-    // done, so that a bout nobody can win by waiting is fought out.
+    // (both white after a full evasion), and a round of strikes that fells nobody:
+    // below 1 once passes have gone by with nothing done, so that a bout nobody can
+    // win by waiting is fought out.
     // meFighterOne: whether me is fighter 1, whose strike is resolved first when both
     // strike at the same moment.
     Lookahead(const Side& me, const Side& them, Style style = {}, double patience = 1,
@@ -78,6 +79,8 @@ class Lookahead {
     void setDice(int mine, int theirs);
 
     double patience() const { return patience_; }
+    // The worth of a round that ends with nothing done.
+    double stalled() const;
 
     // The worth of a contest in exchange (0 or 1) in which the attacker (me when
     // attackerIsMe) puts attack dice at targetNumber with attackCode and keeps

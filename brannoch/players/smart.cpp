@@ -329,8 +329,7 @@ class ThrowGame {
                     mineWorth = look_->openingContest(false);
                 } else {
                     // Both white again changes nothing but the bleeding.
-                    mineWorth =
-                        standing(look_->side(true), look_->side(false), 0) * look_->patience();
+                    mineWorth = look_->stalled();
                 }
                 worth.mine[mine][theirs] = mineWorth;
                 worth.theirs[theirs][mine] = Lookahead::theirWorth(mineWorth, fell);

@@ -495,4 +495,22 @@ TEST(Lookahead, TheFirstStrikeDeclaredSuitsTheOpponentsStyle)
     EXPECT_GT(againstSteady.bestStrikeFirst().evade, 0);
 }
 
+// Quiet passes make the policy impatient with every round that settles nothing:
+// strikes that fell nobody wear as a round of two white throws does, so that they
+// do not look better than waiting merely because they were spared.
+TEST(Lookahead, StrikesThatFellNobodyWearLikeAnyQuietRound)
+{
+    const Lookahead::StrikeOption thrust{12, 0};
+    Side empty = fresh();
+    empty.dice = 0;
+    Lookahead wornEmpty(empty, empty, Style{}, 0.6, false);
+    EXPECT_DOUBLE_EQ(wornEmpty.strikes(thrust, thrust), wornEmpty.stalled());
+    EXPECT_DOUBLE_EQ(wornEmpty.stalled(), 0.5 * 0.6);
+
+    Lookahead fresh1(fresh(), fresh(), Style{}, 1, false);
+    Lookahead worn(fresh(), fresh(), Style{}, 0.6, false);
+    const Lookahead::StrikeOption swing{5, 0};
+    EXPECT_LT(worn.strikes(swing, thrust), fresh1.strikes(swing, thrust));
+}
+
 } // namespace
