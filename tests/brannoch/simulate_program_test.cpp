@@ -79,6 +79,12 @@ struct BadInput {
     std::string says; // a piece of the line on standard error
 };
 
+// Named in test listings by its case, not by its bytes.
+void PrintTo(const BadInput& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 class BadInputTest : public SimulationFolder, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(BadInputTest, OneLineStatusTwoNothingOnStandardOutputNothingTouched)
@@ -166,6 +172,12 @@ struct JobsCase {
     std::vector<std::string> arguments;
 };
 
+// Named in test listings by its case, not by its bytes.
+void PrintTo(const JobsCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 class SameBytesTest : public SimulationFolder, public ::testing::WithParamInterface<JobsCase> {};
 
 TEST_P(SameBytesTest, ForAnyNumberOfJobs)
@@ -214,6 +226,12 @@ struct ShownBout {
     // A piece of text the bout is chosen to hold.
     const char* holds = "";
 };
+
+// Named in test listings by its case, not by its bytes.
+void PrintTo(const ShownBout& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class ShowBoutTest : public SimulationFolder, public ::testing::WithParamInterface<ShownBout> {};
 
