@@ -21,6 +21,12 @@ struct AnswersCase {
     std::vector<int> refused;
 };
 
+// Named in test listings by its case, not by its bytes.
+void PrintTo(const AnswersCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 class AcceptedAnswers : public ::testing::TestWithParam<AnswersCase> {};
 
 TEST_P(AcceptedAnswers, CountIndexAndTestAlike)
@@ -65,6 +71,11 @@ struct NearestCase {
     int wanted;
     int nearest;
 };
+
+void PrintTo(const NearestCase& value, std::ostream* out)
+{
+    *out << value.wanted << " gives " << value.nearest;
+}
 
 class NearestAnswer : public ::testing::TestWithParam<NearestCase> {};
 

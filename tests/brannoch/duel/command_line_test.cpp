@@ -52,6 +52,11 @@ struct SeatsCase {
     Seat fighter2;
 };
 
+void PrintTo(const SeatsCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 class ComputerSeats : public ::testing::TestWithParam<SeatsCase> {};
 
 TEST_P(ComputerSeats, PutTheChosenPolicyAtEachComputerSeat)
@@ -94,6 +99,11 @@ struct RefusalCase {
     std::vector<std::string_view> arguments;
     std::string complaint;
 };
+
+void PrintTo(const RefusalCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class RefusedLine : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -211,6 +221,11 @@ struct SimulationCase {
     std::optional<std::uint64_t> showBout;
 };
 
+void PrintTo(const SimulationCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 class AcceptedSimulation : public ::testing::TestWithParam<SimulationCase> {};
 
 TEST_P(AcceptedSimulation, TakesEveryValueWhereItBelongs)
@@ -273,6 +288,11 @@ struct SweepCase {
     int low;
     int high;
 };
+
+void PrintTo(const SweepCase& value, std::ostream* out)
+{
+    *out << value.value;
+}
 
 class AcceptedSweep : public ::testing::TestWithParam<SweepCase> {};
 

@@ -125,6 +125,11 @@ struct SeatsCase {
     std::uint32_t seed;
 };
 
+void PrintTo(const SeatsCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 class AgainstTheComputer : public ::testing::TestWithParam<SeatsCase> {};
 
 TEST_P(AgainstTheComputer, ReplaysByteForByteFromTheSameSeed)
@@ -232,6 +237,11 @@ struct Fighters {
     // a person who types such a number. It plays only the pools that stay playable.
     bool randomToo = true;
 };
+
+void PrintTo(const Fighters& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 const Fighters longRunFighters[] = {
     {"Equal", "12 5 5 5 5 5 5 0 0 ", "12 5 5 5 5 5 5 0 0 "},

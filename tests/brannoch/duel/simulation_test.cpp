@@ -272,6 +272,11 @@ struct ShareCase {
     double high;
 };
 
+void PrintTo(const ShareCase& value, std::ostream* out)
+{
+    *out << value.count << " of " << value.total;
+}
+
 class WilsonInterval : public ::testing::TestWithParam<ShareCase> {};
 
 TEST_P(WilsonInterval, HasItsKnownEnds)
@@ -296,6 +301,11 @@ struct LengthCase {
     std::uint64_t median;
     std::uint64_t ninetieth;
 };
+
+void PrintTo(const LengthCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class BoutLengths : public ::testing::TestWithParam<LengthCase> {};
 
