@@ -97,6 +97,7 @@ TEST_P(BadInputTest, OneLineStatusTwoNothingOnStandardOutputNothingTouched)
     writeFile("Locked.brn", "12 5 4 6 5 4 5 0 0 ");
     chmod("Locked.brn", 0);
     std::filesystem::create_directory("Folder.brn");
+    writeFile(std::string(96, 'A') + ".brn", "12 5 4 6 5 4 5 0 0 ");
     if (std::string(GetParam().name) == "UnreadableFile" && access("Locked.brn", R_OK) == 0) {
         GTEST_SKIP() << "this user can read a file without read permission";
     }
@@ -114,6 +115,22 @@ TEST_P(BadInputTest, OneLineStatusTwoNothingOnStandardOutputNothingTouched)
     EXPECT_TRUE(run.err.starts_with("brannoch: ")) << run.err;
     EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
     EXPECT_EQ(snapshot("."), before);
+}
+
+// The longest name the game keeps whole names a fighter as well as a short one.
+class LongestName : public SimulationFolder {};
+
+TEST_F(LongestName, OfNinetyFiveBytesIsPlayed)
+{
+    const std::string name(95, 'A');
+    writeFile(name + ".brn", "12 5 4 6 5 4 5 0 0 ");
+    RunCaps caps;
+    caps.time = std::chrono::seconds(20);
+    const CappedRun run = simulate({"--simulate", "5", name + ".brn", "Bob.brn", "--seed", "1"}, caps);
+    ASSERT_FALSE(run.capped()) << run.describe();
+    EXPECT_EQ(run.status, 0) << run.describe();
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with(name + " against Bob: 5 bouts")) << run.out.substr(0, 200);
 }
 
 const std::vector<std::string> files = {"Ann.brn", "Bob.brn"};
@@ -142,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
             "PoolBelowOne", {"--simulate", "10", "Poolless.brn", "Bob.brn"}, "combat pool of 0"},
         BadInput{"HealthBelowOne", {"--simulate", "10", "Ann.brn", "Bloodless.brn"}, "health of 0"},
         BadInput{"NameOfTwoWords", {"--simulate", "10", "Two Words.brn", "Bob.brn"}, "one word"},
+        // The game keeps 95 bytes of a name: a longer one would name another fighter.
+        BadInput{"NameLongerThanTheGameKeeps",
+                 {"--simulate", "10", std::string(96, 'A') + ".brn", "Bob.brn"},
+                 "at most 95 bytes"},
         BadInput{"NoBouts", {"--simulate", "0", "Ann.brn", "Bob.brn"}, "not '0'"},
         BadInput{"NegativeBouts", {"--simulate", "-1", "Ann.brn", "Bob.brn"}, "not '-1'"},
         BadInput{"BoutsWithExponent", {"--simulate", "1e3", "Ann.brn", "Bob.brn"}, "not '1e3'"},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -387,6 +388,48 @@ TEST_F(SweepRow, PlaysTheBoutsOfAFileWithThatValue)
     EXPECT_TRUE(sweep[2].starts_with("3,400,no,Ann,Bob,random,smart,strength,7,12,7,")) << sweep[2];
     EXPECT_EQ(cellsWithoutTheSweep(sweep[2]), cellsWithoutTheSweep(plain[1]));
     EXPECT_NE(cellsWithoutTheSweep(sweep[1]), cellsWithoutTheSweep(plain[1]));
+}
+
+// Every CSV row has a cell under each column of the header, and the cell holds what the
+// column names: each fighter's values, and outcome counts that add up to the bouts.
+TEST_F(SweepRow, CsvCellsStandUnderTheirColumns)
+{
+    std::ofstream("Ann.brn") << "12 5 4 6 5 4 5 3 1 ";
+    std::ofstream("Bob.brn") << "10 6 5 5 5 5 6 0 0 ";
+    const std::vector<std::string> csv =
+        lines(csvOf({"--simulate", "300", "Ann.brn", "Bob.brn", "--seed", "5", "--policy1",
+                     "random", "--policy2", "random", "--sweep", "toughness=3..4", "--format",
+                     "csv", "--jobs", "2"}));
+    ASSERT_EQ(csv.size(), 3u);
+    auto cellsOf = [](const std::string& line) {
+        std::vector<std::string> cells;
+        std::stringstream stream(line + ",");
+        for (std::string cell; std::getline(stream, cell, ',');) {
+            cells.push_back(cell);
+        }
+        return cells;
+    };
+    const std::vector<std::string> header = cellsOf(csv[0]);
+    for (const int row : {1, 2}) {
+        const std::vector<std::string> cells = cellsOf(csv[static_cast<std::size_t>(row)]);
+        ASSERT_EQ(cells.size(), header.size()) << csv[static_cast<std::size_t>(row)];
+        // The names come first under "fighter1" and "fighter2", the counts of wins later.
+        std::map<std::string, std::string> cell;
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            cell[cell.contains(header[i]) ? header[i] + " wins" : header[i]] = cells[i];
+        }
+        EXPECT_EQ(cell["fighter1"], "Ann");
+        EXPECT_EQ(cell["fighter2"], "Bob");
+        EXPECT_EQ(cell["fighter1_pool"], "12");
+        EXPECT_EQ(cell["fighter1_toughness"], std::to_string(2 + row));
+        EXPECT_EQ(cell["fighter1_endurance"], "6");
+        EXPECT_EQ(cell["fighter2_pool"], "10");
+        EXPECT_EQ(cell["fighter2_strength"], "6");
+        EXPECT_EQ(cell["fighter2_reflex"], "6");
+        const long long sum = std::stoll(cell["fighter1 wins"]) + std::stoll(cell["fighter2 wins"]) +
+                              std::stoll(cell["both"]) + std::stoll(cell["neither"]);
+        EXPECT_EQ(sum, 300);
+    }
 }
 
 // Ctrl-C can come before any bout has finished: the figures then say so instead of
