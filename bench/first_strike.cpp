@@ -7,7 +7,6 @@
 //
 //   first_strike [--bouts N] [--seed S] [--jobs J]
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,8 @@
 #include "core/console.h"
 #include "core/duel_state.h"
 #include "duel/run_duel.h"
+#include "duel/simulation.h"
+#include "match_seed.h"
 #include "players/computer.h"
 #include "players/smart.h"
 
@@ -85,14 +86,6 @@ class FirstStrike final : public Computer {
     bool done_ = false;
 };
 
-std::uint32_t boutSeed(std::uint64_t matchSeed, std::uint64_t bout)
-{
-    std::uint64_t z = matchSeed * 0x9E3779B97F4A7C15u + bout + 1;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return static_cast<std::uint32_t>(z ^ (z >> 31));
-}
-
 struct Counts {
     long first = 0;
     long second = 0;
@@ -127,18 +120,6 @@ void play(const Strike& one, const Strike& two, std::uint32_t seed, Counts& coun
     } else if (firstFell) {
         ++counts.second;
     }
-}
-
-// The 95 % Wilson interval, in percent.
-void wilson(long k, long n, double& low, double& high)
-{
-    const double z = 1.959963984540054;
-    const double p = static_cast<double>(k) / static_cast<double>(n);
-    const double nn = static_cast<double>(n);
-    const double centre = (p + z * z / (2 * nn)) / (1 + z * z / nn);
-    const double half = z / (1 + z * z / nn) * std::sqrt(p * (1 - p) / nn + z * z / (4 * nn * nn));
-    low = 100 * (centre - half);
-    high = 100 * (centre + half);
 }
 
 bool parse(const char* text, long long& value)
@@ -178,8 +159,8 @@ int main(int argc, char** argv)
                 threads.emplace_back([&, job] {
                     for (long long i = job; i < bouts; i += jobs) {
                         play(one, two,
-                             boutSeed(static_cast<std::uint64_t>(seed),
-                                      static_cast<std::uint64_t>(i)),
+                             matchBoutSeed(static_cast<std::uint64_t>(seed),
+                                           static_cast<std::uint64_t>(i)),
                              counts[static_cast<std::size_t>(job)]);
                     }
                 });
@@ -193,19 +174,16 @@ int main(int argc, char** argv)
                 all.second += c.second;
                 all.both += c.both;
             }
-            double low1 = 0;
-            double high1 = 0;
-            double low2 = 0;
-            double high2 = 0;
-            wilson(all.first, bouts, low1, high1);
-            wilson(all.second, bouts, low2, high2);
+            const auto total = static_cast<std::uint64_t>(bouts);
+            const Share first = shareOf(static_cast<std::uint64_t>(all.first), total);
+            const Share second = shareOf(static_cast<std::uint64_t>(all.second), total);
+            const Share both = shareOf(static_cast<std::uint64_t>(all.both), total);
             std::printf(
                 "%-13.*s %-13.*s %5.1f %% [%4.1f, %4.1f]  %5.1f %% [%4.1f, %4.1f]  both %4.1f %%\n",
                 static_cast<int>(one.name.size()), one.name.data(),
-                static_cast<int>(two.name.size()), two.name.data(),
-                100.0 * static_cast<double>(all.first) / static_cast<double>(bouts), low1, high1,
-                100.0 * static_cast<double>(all.second) / static_cast<double>(bouts), low2, high2,
-                100.0 * static_cast<double>(all.both) / static_cast<double>(bouts));
+                static_cast<int>(two.name.size()), two.name.data(), 100 * first.share,
+                100 * first.low, 100 * first.high, 100 * second.share, 100 * second.low,
+                100 * second.high, 100 * both.share);
         }
     }
     return 0;

@@ -10,7 +10,6 @@
 // (0 <= i < N) uses the duel seed X(i) drawn from S and i, once with A as fighter 1
 // and once with A as fighter 2, so 2 N bouts are played in all.
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +24,8 @@
 #include "core/console.h"
 #include "core/duel_state.h"
 #include "duel/run_duel.h"
+#include "duel/simulation.h"
+#include "match_seed.h"
 #include "players/computer.h"
 #include "players/smart.h"
 #include "players/steady.h"
@@ -173,15 +174,6 @@ const Line* lineNamed(std::string_view name)
     return nullptr;
 }
 
-// The duel seed of bout i: splitmix64 of the match seed and i, cut to 32 bits.
-std::uint32_t boutSeed(std::uint64_t matchSeed, std::uint64_t bout)
-{
-    std::uint64_t z = matchSeed * 0x9E3779B97F4A7C15u + bout + 1;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return static_cast<std::uint32_t>(z ^ (z >> 31));
-}
-
 // A bout that would never end (two lines that never attack) is stopped here.
 struct EndlessBout {};
 
@@ -229,7 +221,8 @@ Outcome playBout(const Line& first, const Line& second, const Fighter& one, cons
     return secondFell ? firstWon : firstFell ? secondWon : neitherFell;
 }
 
-struct Tally {
+// The outcomes of the bouts played in one seat.
+struct SeatTally {
     long count[outcomes] = {};
     long total() const
     {
@@ -241,31 +234,11 @@ struct Tally {
     }
 };
 
-// The 95 % Wilson score interval of a share of successes in n trials.
-void wilson(long successes, long n, double& low, double& high)
-{
-    const double z = 1.959963984540054;
-    if (n == 0) {
-        low = 0;
-        high = 1;
-        return;
-    }
-    const double p = static_cast<double>(successes) / static_cast<double>(n);
-    const double nn = static_cast<double>(n);
-    const double centre = (p + z * z / (2 * nn)) / (1 + z * z / nn);
-    const double half = z / (1 + z * z / nn) * std::sqrt(p * (1 - p) / nn + z * z / (4 * nn * nn));
-    low = centre - half;
-    high = centre + half;
-}
-
 void printShare(std::string_view label, long count, long n)
 {
-    double low = 0;
-    double high = 0;
-    wilson(count, n, low, high);
+    const Share share = shareOf(static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(n));
     std::printf("  %-22.*s %7ld  %5.1f %%  [%5.1f, %5.1f]\n", static_cast<int>(label.size()),
-                label.data(), count, 100.0 * static_cast<double>(count) / static_cast<double>(n),
-                100.0 * low, 100.0 * high);
+                label.data(), count, 100.0 * share.share, 100.0 * share.low, 100.0 * share.high);
 }
 
 bool parseNumber(const char* text, long long& value)
@@ -337,14 +310,14 @@ int main(int argc, char** argv)
     // seats[0]: A as fighter 1; seats[1]: A as fighter 2. Each thread takes every
     // jobs-th bout; the tallies are added up in the end, so the figures do not depend
     // on the number of threads.
-    std::vector<Tally> tallies(static_cast<std::size_t>(jobs * 2));
+    std::vector<SeatTally> tallies(static_cast<std::size_t>(jobs * 2));
     std::vector<std::thread> threads;
     for (long long job = 0; job < jobs; ++job) {
         threads.emplace_back([&, job] {
-            Tally* mine = &tallies[static_cast<std::size_t>(job * 2)];
+            SeatTally* mine = &tallies[static_cast<std::size_t>(job * 2)];
             for (long long i = job; i < bouts; i += jobs) {
                 const std::uint32_t x =
-                    boutSeed(static_cast<std::uint64_t>(seed), static_cast<std::uint64_t>(i));
+                    matchBoutSeed(static_cast<std::uint64_t>(seed), static_cast<std::uint64_t>(i));
                 ++mine[0].count[playBout(*a, *b, fighters[0], fighters[1], x)];
                 ++mine[1].count[playBout(*b, *a, fighters[0], fighters[1], x)];
             }
@@ -353,7 +326,7 @@ int main(int argc, char** argv)
     for (std::thread& thread : threads) {
         thread.join();
     }
-    Tally seat[2];
+    SeatTally seat[2];
     for (std::size_t i = 0; i < tallies.size(); ++i) {
         for (int o = 0; o < outcomes; ++o) {
             seat[i % 2].count[o] += tallies[i].count[o];

@@ -16,18 +16,9 @@
 #include <thread>
 
 #include "duel/run_duel.h"
+#include "players/chance.h"
 
 namespace {
-
-constexpr std::uint64_t golden = 0x9E3779B97F4A7C15u;
-
-// splitmix64's finaliser: every input bit moves about half of the output bits.
-std::uint64_t mix(std::uint64_t z)
-{
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-}
 
 int levelBucket(int level)
 {
@@ -133,8 +124,8 @@ struct alignas(64) NextBout {
 
 std::uint32_t boutSeed(std::uint32_t seed, std::uint64_t bout)
 {
-    const std::uint64_t start = mix(std::uint64_t{seed} + golden);
-    return static_cast<std::uint32_t>(mix(start + (bout + 1) * golden) >> 32);
+    const std::uint64_t start = scramble(std::uint64_t{seed} + golden);
+    return static_cast<std::uint32_t>(scramble(start + (bout + 1) * golden) >> 32);
 }
 
 void Tally::add(const Tally& other)

@@ -4,6 +4,17 @@
 
 #include <cstdint>
 
+// splitmix64: a counter stepped by golden, each value scrambled by a finaliser in which
+// every input bit moves about half of the output bits.
+inline constexpr std::uint64_t golden = 0x9E3779B97F4A7C15u;
+
+constexpr std::uint64_t scramble(std::uint64_t z)
+{
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
 class Chance {
   public:
     // Each computer fighter of a duel draws its own sequence, from the duel's seed
@@ -14,14 +25,7 @@ class Chance {
         next();
     }
 
-    std::uint64_t next()
-    {
-        // splitmix64: a 64-bit counter scrambled into well-mixed output.
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t next() { return scramble(state_ += golden); }
 
     // A whole number from 0 to count - 1, each alike (count at least 1).
     std::uint64_t below(std::uint64_t count)

@@ -14,6 +14,7 @@
 #include "bout/bout.h"
 #include "core/duel_state.h"
 #include "exchange/attack.h"
+#include "players/chance.h"
 #include "players/lookahead.h"
 #include "players/lookahead_cache.h"
 #include "players/smart.h"
@@ -26,13 +27,7 @@ namespace {
 // dice.
 struct Draws {
     std::uint64_t state;
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t next() { return scramble(state += golden); }
     template <typename T, std::size_t n> T pick(const T (&from)[n]) { return from[next() % n]; }
 };
 
