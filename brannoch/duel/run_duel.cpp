@@ -240,7 +240,6 @@ int runProgram(Console& console, std::uint32_t seed, const std::array<Player*, 2
 
 int runProgram(Console& console, std::uint32_t seed, const std::array<Seat, 2>& seats)
 {
-    const std::unique_ptr<Computer> computers[] = {makeComputer(seats[0], seed, 1),
-                                                   makeComputer(seats[1], seed, 2)};
+    const auto computers = makeComputers(seats, seed);
     return runProgram(console, seed, {computers[0].get(), computers[1].get()});
 }

@@ -100,18 +100,12 @@ void playCountedBout(const Matchup& matchup, std::uint32_t duelSeed, Tally& tall
                      SilentStreams& streams)
 {
     // Fresh for every bout, so that nothing of one bout reaches the next: the console's
-    // typed lines, the computer's own random source, whatever a policy remembers.
+    // typed lines.
     streams.in.clear();
     Console console(streams.in, streams.out);
     console.silence();
-    const std::unique_ptr<Computer> computers[] = {makeComputer(matchup.seats[0], duelSeed, 1),
-                                                   makeComputer(matchup.seats[1], duelSeed, 2)};
-    Duel duel{console, Random{}, DuelState{}};
-    duel.players[0] = computers[0].get();
-    duel.players[1] = computers[1].get();
     BoutCounter counter(tally);
-    duel.observer = &counter;
-    playFirstBout(duel, matchup.fighters[0], matchup.fighters[1], duelSeed);
+    playMatchupBout(matchup, duelSeed, console, &counter);
     counter.finish();
 }
 
@@ -156,6 +150,19 @@ void Tally::add(const Tally& other)
             mine.woundsByLevel[i] += theirs.woundsByLevel[i];
         }
     }
+}
+
+void playMatchupBout(const Matchup& matchup, std::uint32_t duelSeed, Console& console,
+                     BoutObserver* observer)
+{
+    // Fresh for every bout, so that nothing of one bout reaches the next: the computer's
+    // own random source, whatever a policy remembers.
+    const auto computers = makeComputers(matchup.seats, duelSeed);
+    Duel duel{console, Random{}, DuelState{}};
+    duel.players[0] = computers[0].get();
+    duel.players[1] = computers[1].get();
+    duel.observer = observer;
+    playFirstBout(duel, matchup.fighters[0], matchup.fighters[1], duelSeed);
 }
 
 void playCountedBout(const Matchup& matchup, std::uint32_t duelSeed, Tally& tally)

@@ -60,6 +60,12 @@ struct Tally {
     friend bool operator==(const Tally&, const Tally&) = default;
 };
 
+// Plays one bout of the matchup with the given duel seed on console, as the first bout
+// of `brannoch --seed duelSeed --computer both` after loading the two files; observer,
+// if any, is told what happens in it.
+void playMatchupBout(const Matchup& matchup, std::uint32_t duelSeed, Console& console,
+                     BoutObserver* observer = nullptr);
+
 // Plays one bout of the matchup with the given duel seed, as the first bout of
 // `brannoch --seed duelSeed --computer both` after loading the two files, on a console
 // that prints nothing, and adds it to tally.

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <sstream>
 #include <thread>
 #include <variant>
@@ -19,7 +18,7 @@
 #include "core/whole_number.h"
 #include "duel/balance_report.h"
 #include "duel/character_file.h"
-#include "duel/run_duel.h"
+#include "duel/simulation.h"
 
 namespace {
 
@@ -194,12 +193,7 @@ void showBout(const Matchup& matchup, std::uint32_t seed, std::uint64_t bout,
     io.out << replayCommand(duelSeed, matchup.seats) << "\n";
     std::istringstream noInput;
     Console console(noInput, io.out, nullptr, io.utf8);
-    const std::unique_ptr<Computer> computers[] = {makeComputer(matchup.seats[0], duelSeed, 1),
-                                                   makeComputer(matchup.seats[1], duelSeed, 2)};
-    Duel duel{console, Random{}, DuelState{}};
-    duel.players[0] = computers[0].get();
-    duel.players[1] = computers[1].get();
-    playFirstBout(duel, matchup.fighters[0], matchup.fighters[1], duelSeed);
+    playMatchupBout(matchup, duelSeed, console);
     io.out.flush();
 }
 

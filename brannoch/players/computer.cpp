@@ -55,3 +55,9 @@ std::unique_ptr<Computer> makeComputer(Seat seat, std::uint32_t duelSeed, int fi
     }
     return nullptr;
 }
+
+std::array<std::unique_ptr<Computer>, 2> makeComputers(const std::array<Seat, 2>& seats,
+                                                       std::uint32_t duelSeed)
+{
+    return {makeComputer(seats[0], duelSeed, 1), makeComputer(seats[1], duelSeed, 2)};
+}

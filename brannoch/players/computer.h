@@ -2,6 +2,7 @@
 // accepts, and the answer is given as a typed line, shown after the prompt.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,3 +41,6 @@ class RandomPolicy final : public Computer {
 
 // The computer for a seat, or nothing for the keyboard.
 std::unique_ptr<Computer> makeComputer(Seat seat, std::uint32_t duelSeed, int fighter);
+// The computers for fighter 1's and fighter 2's seats of a duel seeded with duelSeed.
+std::array<std::unique_ptr<Computer>, 2> makeComputers(const std::array<Seat, 2>& seats,
+                                                       std::uint32_t duelSeed);
