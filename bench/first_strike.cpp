@@ -49,8 +49,8 @@ class FirstStrike final : public Computer {
     int choose(const Question& question) override
     {
         const int own = smart_.choose(question);
-        const Fighter& self = question.known.fighters[question.fighter - 1];
-        const Fighter& other = question.known.fighters[2 - question.fighter];
+        const Fighter& self = question.self();
+        const Fighter& other = question.other();
         if (done_ || strike_.code == 0) {
             return own;
         }

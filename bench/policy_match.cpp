@@ -50,7 +50,7 @@ class FixedLine final : public Computer {
     int choose(const Question& question) override
     {
         const Answers& accepted = question.accepted;
-        const Fighter& self = question.known.fighters[question.fighter - 1];
+        const Fighter& self = question.self();
         switch (question.decision) {
         case Decision::redOrWhite:
             return accepted.nearest(habits_.throwRed);
@@ -97,7 +97,7 @@ class StanceReader final : public Computer {
         if (question.decision != Decision::redOrWhite) {
             return own;
         }
-        const int stance = question.known.fighters[2 - question.fighter].stance;
+        const int stance = question.other().stance;
         if (stance == 3) {
             return smart_.bestReplyTo(question, 1);
         }

@@ -2,6 +2,17 @@
 #include "core/player.h"
 
 #include "core/console.h"
+#include "core/duel_state.h"
+
+const Fighter& Question::self() const
+{
+    return known.fighters[fighter - 1];
+}
+
+const Fighter& Question::other() const
+{
+    return known.fighters[2 - fighter];
+}
 
 bool Keyboard::answer(Console& console, const Question&, int& field)
 {

@@ -9,6 +9,7 @@
 
 class Console;
 struct DuelState;
+struct Fighter;
 
 // Every kind of decision a fighter makes in a bout.
 enum class Decision {
@@ -116,6 +117,10 @@ struct Question {
     // stood before either fighter threw, so the other fighter's throw is not in it.
     const DuelState& known;
     Answers accepted;
+
+    // The fighter who answers, and the other, as known.
+    const Fighter& self() const;
+    const Fighter& other() const;
 };
 
 class Player {

@@ -36,11 +36,15 @@ bool Computer::answer(Console& console, const Question& question, int& field)
     return console.readNumber(field);
 }
 
-int RandomPolicy::choose(const Question& question)
+int Computer::anyOf(const Answers& accepted)
 {
-    const Answers& accepted = question.accepted;
     return accepted.at(
         static_cast<std::int64_t>(chance_.below(static_cast<std::uint64_t>(accepted.count()))));
+}
+
+int RandomPolicy::choose(const Question& question)
+{
+    return anyOf(question.accepted);
 }
 
 std::unique_ptr<Computer> makeComputer(Seat seat, std::uint32_t duelSeed, int fighter)

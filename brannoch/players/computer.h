@@ -28,6 +28,9 @@ class Computer : public Player {
     virtual int choose(const Question& question) = 0;
 
   protected:
+    // Any of accepted, each alike.
+    int anyOf(const Answers& accepted);
+
     Chance chance_;
 };
 

@@ -74,6 +74,18 @@ int rollTarget(const Fighter& fighter)
     return static_cast<int>(std::clamp<long long>(target, INT_MIN, INT_MAX));
 }
 
+// The contest of the attack attacker has declared, in the exchange the duel is at.
+Lookahead::Contest declaredAttack(const DuelState& state, const Fighter& attacker,
+                                  bool attackerIsMe)
+{
+    Lookahead::Contest c;
+    c.exchange = state.exchangeIndex == 1 ? 1 : 0;
+    c.attackerIsMe = attackerIsMe;
+    c.attackCode = attacker.attackCode;
+    c.attackTarget = rollTarget(attacker);
+    return c;
+}
+
 // The dice a fighter will have at the first exchange of the coming round, thrown
 // red or white: the pool after pain, the stance modifier, and the shock of the
 // latest wound beyond the pain.
@@ -173,8 +185,8 @@ constexpr int mostQuietQuestions = 200;
 int SmartPolicy::choose(const Question& question)
 {
     watch(question);
-    const Fighter& self = question.known.fighters[question.fighter - 1];
-    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const Fighter& self = question.self();
+    const Fighter& other = question.other();
     const std::array<int, 8> now = {self.pain,  self.bloodLoss,  self.health,  self.combatPool,
                                     other.pain, other.bloodLoss, other.health, other.combatPool};
     quiet_ = now == lastState_ ? quiet_ + 1 : 0;
@@ -185,9 +197,7 @@ int SmartPolicy::choose(const Question& question)
             throwPending_ = true;
             stanceAsked_ = false;
         }
-        const int any = accepted.at(
-            static_cast<std::int64_t>(chance_.below(static_cast<std::uint64_t>(accepted.count()))));
-        return std::min(any, accepted.nearest(static_cast<int>(mostDiceCommitted)));
+        return std::min(anyOf(accepted), accepted.nearest(static_cast<int>(mostDiceCommitted)));
     }
     const int wanted = decide(question);
     return question.accepted.contains(wanted) ? wanted : question.accepted.nearest(wanted);
@@ -196,6 +206,12 @@ int SmartPolicy::choose(const Question& question)
 double SmartPolicy::patience() const
 {
     return std::pow(0.9, stalls_);
+}
+
+std::shared_ptr<Lookahead> SmartPolicy::lookahead(const Side& me, const Side& them,
+                                                  int fighter) const
+{
+    return lookaheadFor(me, them, styleOf(style_), patience(), fighter == 1);
 }
 
 void SmartPolicy::weigh(const double likelihood[3])
@@ -215,7 +231,7 @@ void SmartPolicy::watch(const Question& question)
 {
     const DuelState& state = question.known;
     const int number = question.fighter;
-    const Fighter& other = state.fighters[2 - number];
+    const Fighter& other = question.other();
     const bool newPass =
         question.decision == Decision::redOrWhite || question.decision == Decision::stance;
     if (throwPending_) {
@@ -265,18 +281,14 @@ void SmartPolicy::watch(const Question& question)
         if (pool >= 0 && committed >= 0) {
             const bool half = committed == pool / 2;
             double best = 0.5 / static_cast<double>(pool + 1);
-            const Fighter& self = state.fighters[number - 1];
+            const Fighter& self = question.self();
             const DiceScale scale({pool, static_cast<long long>(self.availableDice)});
             const std::shared_ptr<Lookahead> held =
                 lookaheadFor(scale.side(self), scale.side(other), Style{}, 1.0, number == 1);
-            Lookahead& look = *held;
-            Lookahead::Contest c;
-            c.attackerIsMe = false;
-            c.exchange = state.exchangeIndex == 1 ? 1 : 0;
-            c.attackCode = other.attackCode;
-            c.attackTarget = rollTarget(other);
+            const Lookahead::Contest c = declaredAttack(state, other, false);
             const int ideal =
-                look.bestAttackDice(c, scale.planned(pool), scale.planned(self.availableDice)).dice;
+                held->bestAttackDice(c, scale.planned(pool), scale.planned(self.availableDice))
+                    .dice;
             if (std::abs(ideal - scale.planned(committed)) <= 1) {
                 best += 0.5;
             }
@@ -355,9 +367,8 @@ class ThrowGame {
 ThrowGame SmartPolicy::throwGame(const Question& question) const
 {
     const DuelState& state = question.known;
-    return ThrowGame(state.fighters[question.fighter - 1], state.fighters[2 - question.fighter],
-                     styleOf(style_), patience(), !opponentDeclared(state, question.fighter),
-                     question.fighter == 1);
+    return ThrowGame(question.self(), question.other(), styleOf(style_), patience(),
+                     !opponentDeclared(state, question.fighter), question.fighter == 1);
 }
 
 SmartPolicy::ThrowPlan SmartPolicy::planThrows(const ThrowWorths& worth) const
@@ -399,7 +410,7 @@ int SmartPolicy::chooseStance(const Question& question)
     // what both fighters know, for the game of throws it leads to, and tells nothing
     // of the throw, which is drawn only when it is asked for.
     ThrowGame game = throwGame(question);
-    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const Fighter& other = question.other();
     // Fighter 2 declares knowing fighter 1's stance; fighter 1 weighs the stance
     // fighter 2 will answer with, by fighter 2's style.
     const bool theyDeclared = question.fighter == 2;
@@ -446,16 +457,16 @@ int SmartPolicy::chooseStance(const Question& question)
 int SmartPolicy::chooseThrow(const Question& question)
 {
     // Both stances are known now: the throw is the mixed one of their game.
-    const Fighter& self = question.known.fighters[question.fighter - 1];
-    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const Fighter& self = question.self();
+    const Fighter& other = question.other();
     const double red = planThrows(throwGame(question).worths(self.stance, other.stance)).red;
     return chance_.fraction() < red ? 1 : 0;
 }
 
 int SmartPolicy::bestReplyTo(const Question& question, int theirThrow)
 {
-    const Fighter& self = question.known.fighters[question.fighter - 1];
-    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const Fighter& self = question.self();
+    const Fighter& other = question.other();
     const ThrowWorths worth = throwGame(question).worths(self.stance, other.stance);
     const int theirs = theirThrow == 1 ? 0 : 1;
     return worth.mine[0][theirs] >= worth.mine[1][theirs] ? 1 : 0;
@@ -463,8 +474,8 @@ int SmartPolicy::bestReplyTo(const Question& question, int theirThrow)
 
 void SmartPolicy::startPass(const Question& question)
 {
-    const Fighter& self = question.known.fighters[question.fighter - 1];
-    const Fighter& other = question.known.fighters[2 - question.fighter];
+    const Fighter& self = question.self();
+    const Fighter& other = question.other();
     const std::array<int, 6> marks = {self.pain,  self.bloodLoss,  self.health,
                                       other.pain, other.bloodLoss, other.health};
     stalls_ = marks == marks_ ? stalls_ + 1 : 0;
@@ -474,11 +485,10 @@ void SmartPolicy::startPass(const Question& question)
 int SmartPolicy::decide(const Question& question)
 {
     const DuelState& state = question.known;
-    const Fighter& self = state.fighters[question.fighter - 1];
-    const Fighter& other = state.fighters[2 - question.fighter];
+    const Fighter& self = question.self();
+    const Fighter& other = question.other();
     const Answers& accepted = question.accepted;
     const bool bothRed = self.red == 1 && other.red == 1;
-    const int exchange = state.exchangeIndex == 1 ? 1 : 0;
     // The dice in play: both pools and both commitments.
     const DiceScale scale(
         {static_cast<long long>(self.availableDice) + std::max(0, self.committedDice),
@@ -500,8 +510,7 @@ int SmartPolicy::decide(const Question& question)
         throwPending_ = true;
         return chooseThrow(question);
     case Decision::offensiveTechnique: {
-        const std::shared_ptr<Lookahead> held =
-            lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
+        const std::shared_ptr<Lookahead> held = lookahead(me, them, question.fighter);
         Lookahead& look = *held;
         plannedEvade_ = 0;
         if (bothRed) {
@@ -522,10 +531,7 @@ int SmartPolicy::decide(const Question& question)
     case Decision::area:
         if (!accepted.contains(plannedArea_)) {
             // An evasive attack is a swing.
-            const std::shared_ptr<Lookahead> held =
-                lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
-            Lookahead& look = *held;
-            plannedArea_ = look.bestStrikeFirst().attackCode;
+            plannedArea_ = lookahead(me, them, question.fighter)->bestStrikeFirst().attackCode;
         }
         return plannedArea_;
     case Decision::evadeDice:
@@ -536,27 +542,16 @@ int SmartPolicy::decide(const Question& question)
     case Decision::offenceDice: {
         defencePending_ = true;
         defenderPool_ = other.availableDice;
-        const std::shared_ptr<Lookahead> held =
-            lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
-        Lookahead& look = *held;
-        Lookahead::Contest c;
-        c.exchange = exchange;
-        c.attackerIsMe = true;
-        c.attackCode = self.attackCode;
-        c.attackTarget = rollTarget(self);
-        const Lookahead::Attack attack = look.bestAttackDice(c, me.dice, them.dice);
+        const Lookahead::Contest c = declaredAttack(state, self, true);
+        const Lookahead::Attack attack =
+            lookahead(me, them, question.fighter)->bestAttackDice(c, me.dice, them.dice);
         return scale.real(attack.dice, self.availableDice);
     }
     case Decision::defensiveTechnique:
     case Decision::defenceDice: {
-        const std::shared_ptr<Lookahead> held =
-            lookaheadFor(me, them, styleOf(style_), patience(), question.fighter == 1);
+        const std::shared_ptr<Lookahead> held = lookahead(me, them, question.fighter);
         Lookahead& look = *held;
-        Lookahead::Contest c;
-        c.exchange = exchange;
-        c.attackerIsMe = false;
-        c.attackCode = other.attackCode;
-        c.attackTarget = rollTarget(other);
+        Lookahead::Contest c = declaredAttack(state, other, false);
         c.attack = scale.planned(other.committedDice);
         c.attackerLeft = them.dice;
         if (question.decision == Decision::defenceDice) {
@@ -588,17 +583,13 @@ int SmartPolicy::decide(const Question& question)
 int SmartPolicy::chooseFeint(const Question& question, const DiceScale& scale)
 {
     const DuelState& state = question.known;
-    const Fighter& self = state.fighters[question.fighter - 1];
-    const Fighter& other = state.fighters[2 - question.fighter];
-    const std::shared_ptr<Lookahead> held = lookaheadFor(
-        scale.side(self), scale.side(other), styleOf(style_), patience(), question.fighter == 1);
+    const Fighter& self = question.self();
+    const Fighter& other = question.other();
+    const std::shared_ptr<Lookahead> held =
+        lookahead(scale.side(self), scale.side(other), question.fighter);
     Lookahead& look = *held;
     const int pool = scale.planned(self.availableDice); // after the attack dice
-    Lookahead::Contest c;
-    c.exchange = state.exchangeIndex == 1 ? 1 : 0;
-    c.attackerIsMe = true;
-    c.attackCode = self.attackCode;
-    c.attackTarget = rollTarget(self);
+    Lookahead::Contest c = declaredAttack(state, self, true);
     c.attack = scale.planned(self.committedDice);
     c.attackerLeft = pool;
     c.defence = defenceOf(state.defenseTechnique);

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "players/computer.h"
 
 struct DiceScale;
+class Lookahead;
+struct Side;
 class ThrowGame;
 
 // Worths of the four pairs of throws, [mine][theirs] with 0 red and 1 white, for the
@@ -65,6 +68,8 @@ class SmartPolicy final : public Computer {
     int quiet_ = 0;
     std::array<int, 8> lastState_{};
     double patience() const;
+    // The lookahead of me against them, in the style and patience the policy has now.
+    std::shared_ptr<Lookahead> lookahead(const Side& me, const Side& them, int fighter) const;
     bool throwPending_ = false;   // a throw of ours whose pass has shown nothing yet
     bool defencePending_ = false; // an attack of ours whose defence is not seen yet
     int defenderPool_ = 0;        // the opponent's dice when it chose that defence

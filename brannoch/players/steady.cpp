@@ -6,7 +6,7 @@
 int SteadyPolicy::choose(const Question& question)
 {
     const Answers& accepted = question.accepted;
-    const Fighter& self = question.known.fighters[question.fighter - 1];
+    const Fighter& self = question.self();
     switch (question.decision) {
     case Decision::stance:
         return accepted.nearest(2);
