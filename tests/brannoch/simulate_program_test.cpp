@@ -126,7 +126,8 @@ TEST_F(LongestName, OfNinetyFiveBytesIsPlayed)
     writeFile(name + ".brn", "12 5 4 6 5 4 5 0 0 ");
     RunCaps caps;
     caps.time = std::chrono::seconds(20);
-    const CappedRun run = simulate({"--simulate", "5", name + ".brn", "Bob.brn", "--seed", "1"}, caps);
+    const CappedRun run =
+        simulate({"--simulate", "5", name + ".brn", "Bob.brn", "--seed", "1"}, caps);
     ASSERT_FALSE(run.capped()) << run.describe();
     EXPECT_EQ(run.status, 0) << run.describe();
     EXPECT_EQ(run.err, "");
@@ -398,9 +399,9 @@ TEST_F(SimulationFolder, ProgressLineOnATerminalOnlyPastASecondAndWipedBeforeThe
     caps.time = std::chrono::seconds(30);
 
     // Fifty bouts of the random policy take milliseconds, even under the sanitizers.
-    const CappedRun quick = simulate({"--simulate", "50", "Ann.brn", "Bob.brn", "--policy1",
-                                      "random", "--policy2", "random"},
-                                     caps);
+    const CappedRun quick = simulate(
+        {"--simulate", "50", "Ann.brn", "Bob.brn", "--policy1", "random", "--policy2", "random"},
+        caps);
     ASSERT_EQ(quick.status, 0) << quick.describe();
     drain(master, screen);
     EXPECT_EQ(screen, "") << "a run of less than a second shows no progress";

@@ -396,10 +396,9 @@ TEST_F(SweepRow, CsvCellsStandUnderTheirColumns)
 {
     std::ofstream("Ann.brn") << "12 5 4 6 5 4 5 3 1 ";
     std::ofstream("Bob.brn") << "10 6 5 5 5 5 6 0 0 ";
-    const std::vector<std::string> csv =
-        lines(csvOf({"--simulate", "300", "Ann.brn", "Bob.brn", "--seed", "5", "--policy1",
-                     "random", "--policy2", "random", "--sweep", "toughness=3..4", "--format",
-                     "csv", "--jobs", "2"}));
+    const std::vector<std::string> csv = lines(csvOf(
+        {"--simulate", "300", "Ann.brn", "Bob.brn", "--seed", "5", "--policy1", "random",
+         "--policy2", "random", "--sweep", "toughness=3..4", "--format", "csv", "--jobs", "2"}));
     ASSERT_EQ(csv.size(), 3u);
     auto cellsOf = [](const std::string& line) {
         std::vector<std::string> cells;
@@ -426,8 +425,9 @@ TEST_F(SweepRow, CsvCellsStandUnderTheirColumns)
         EXPECT_EQ(cell["fighter2_pool"], "10");
         EXPECT_EQ(cell["fighter2_strength"], "6");
         EXPECT_EQ(cell["fighter2_reflex"], "6");
-        const long long sum = std::stoll(cell["fighter1 wins"]) + std::stoll(cell["fighter2 wins"]) +
-                              std::stoll(cell["both"]) + std::stoll(cell["neither"]);
+        const long long sum = std::stoll(cell["fighter1 wins"]) +
+                              std::stoll(cell["fighter2 wins"]) + std::stoll(cell["both"]) +
+                              std::stoll(cell["neither"]);
         EXPECT_EQ(sum, 300);
     }
 }
