@@ -33,7 +33,7 @@
 #include "core/duel_state.h"
 #include "duel/character_file.h"
 #include "duel/run_duel.h"
-#include "duel/simulation.h"
+#include "simulation/simulation.h"
 
 extern char** environ;
 

@@ -24,11 +24,11 @@
 #include "core/console.h"
 #include "core/duel_state.h"
 #include "duel/run_duel.h"
-#include "duel/simulation.h"
 #include "match_seed.h"
 #include "players/computer.h"
 #include "players/smart.h"
 #include "players/steady.h"
+#include "simulation/simulation.h"
 
 namespace {
 

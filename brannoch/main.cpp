@@ -18,9 +18,9 @@
 #include "core/console.h"
 #include "core/stream_buffers.h"
 #include "core/terminal.h"
-#include "duel/command_line.h"
 #include "duel/run_duel.h"
-#include "duel/simulation_program.h"
+#include "program/command_line.h"
+#include "simulation/simulation_program.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int simulate(const CommandLine& line)
     const SimulationIo io{std::cout, std::cerr, isatty(STDERR_FILENO) != 0, terminalIsUtf8(),
                           &interrupted};
     const auto seed = line.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
-    const int status = runSimulation(line, seed, io);
+    const int status = runSimulation(line.simulation, line.seats, seed, io);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "brannoch: cannot write the figures to standard output\n";

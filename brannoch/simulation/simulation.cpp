@@ -1,5 +1,5 @@
 // Playing and counting the bouts of a balance simulation, on as many threads as asked.
-#include "duel/simulation.h"
+#include "simulation/simulation.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The balance simulation as a program: the character files checked and loaded, the
 // bouts played with a progress line, and the figures printed in the format asked for.
-#include "duel/simulation_program.h"
+#include "simulation/simulation_program.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,9 +16,9 @@
 
 #include "core/console.h"
 #include "core/whole_number.h"
-#include "duel/balance_report.h"
 #include "duel/character_file.h"
-#include "duel/simulation.h"
+#include "simulation/balance_report.h"
+#include "simulation/simulation.h"
 
 namespace {
 
@@ -211,16 +211,16 @@ std::string replayCommand(std::uint32_t duelSeed, const std::array<Seat, 2>& sea
     return command;
 }
 
-int runSimulation(const CommandLine& line, std::uint32_t seed, const SimulationIo& io)
+int runSimulation(const SimulationOptions& options, const std::array<Seat, 2>& seats,
+                  std::uint32_t seed, const SimulationIo& io)
 {
-    const SimulationOptions& options = line.simulation;
     RunDescription run;
     run.seed = seed;
     run.bouts = options.bouts;
     run.files = options.files;
     run.sweep = options.sweep;
     run.utf8 = io.utf8;
-    run.matchup.seats = line.seats;
+    run.matchup.seats = seats;
     for (int number = 1; number <= 2; ++number) {
         const std::string& path = options.files[static_cast<std::size_t>(number - 1)];
         auto loaded = loadFighter(path);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "duel/simulation.h"
+#include "simulation/simulation.h"
 
 // What the figures are of.
 struct RunDescription {

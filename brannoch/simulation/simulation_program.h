@@ -3,11 +3,28 @@
 // prints the figures, or prints one bout as the game prints it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <string>
 
-#include "duel/command_line.h"
+#include "players/computer.h"
+#include "simulation/simulation.h"
+
+// --simulate N FILE1 FILE2 and the options that only go with it.
+struct SimulationOptions {
+    enum class Format { table, csv, json };
+
+    std::uint64_t bouts = 0;
+    std::array<std::string, 2> files;
+    // --jobs; without it, every hardware thread.
+    std::optional<unsigned> jobs;
+    Format format = Format::table;
+    std::optional<Sweep> sweep;
+    std::optional<std::uint64_t> showBout;
+};
 
 struct SimulationIo {
     std::ostream& out;
@@ -26,7 +43,8 @@ struct SimulationIo {
 // Runs the simulation the command line asks for, seeded with seed, and returns the
 // exit status: 0; 2 for a character file that cannot be used (one line on io.err,
 // nothing on io.out); 130 when stopped before the end.
-int runSimulation(const CommandLine& line, std::uint32_t seed, const SimulationIo& io);
+int runSimulation(const SimulationOptions& options, const std::array<Seat, 2>& seats,
+                  std::uint32_t seed, const SimulationIo& io);
 
 // The command line that replays a bout whose duel seed is duelSeed, with the policies
 // of seats: "brannoch --seed 123 --computer both --policy2 random".

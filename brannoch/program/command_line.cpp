@@ -1,7 +1,7 @@
 // Reading the command line. A seed is a plain decimal number that fits the random
 // source's 32-bit state; anything else on the line is refused rather than guessed at,
 // so a mistyped option never starts a duel the player did not ask for.
-#include "duel/command_line.h"
+#include "program/command_line.h"
 
 #include <variant>
 #include <vector>

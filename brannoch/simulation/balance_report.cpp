@@ -1,6 +1,6 @@
 // Writing the figures of a balance simulation: shares with their 95 % intervals, bout
 // lengths, how bouts ended, and where and how heavily each fighter was wounded.
-#include "duel/balance_report.h"
+#include "simulation/balance_report.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,21 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "duel/simulation.h"
 #include "players/computer.h"
-
-// --simulate N FILE1 FILE2 and the options that only go with it.
-struct SimulationOptions {
-    enum class Format { table, csv, json };
-
-    std::uint64_t bouts = 0;
-    std::array<std::string, 2> files;
-    // --jobs; without it, every hardware thread.
-    std::optional<unsigned> jobs;
-    Format format = Format::table;
-    std::optional<Sweep> sweep;
-    std::optional<std::uint64_t> showBout;
-};
+#include "simulation/simulation_program.h"
 
 struct CommandLine {
     enum class Action { play, simulate, help, version, refuse };
