@@ -19,17 +19,28 @@ void askStance(Duel& duel, int number, std::string_view prompt)
            [&] { duel.console.print(prompt, fighter.name); });
 }
 
+constexpr std::string_view throwPrompt = "\ndid %s throw a red(1) or a white(0)?: ";
+
 // The throw is secret: each fighter throws knowing the duel only as it stood before
-// either threw, whatever order the answers are typed in.
+// either threw, whatever order the answers are typed in. A throw that reached this
+// program sealed (from across the network) is shown once both are in, after its
+// question asked again.
 void askThrows(Duel& duel)
 {
     const DuelState beforeTheThrows = duel.state;
     for (int number = 1; number <= 2; ++number) {
         Fighter& fighter = duel.fighter(number);
         const Question question{Decision::redOrWhite, number, beforeTheThrows, Answers(0, 1)};
-        decide(duel.player(number), duel.console, question, fighter.red, [&] {
-            duel.console.print("\ndid %s throw a red(1) or a white(0)?: ", fighter.name);
-        });
+        decide(duel.player(number), duel.console, question, fighter.red,
+               [&] { duel.console.print(throwPrompt, fighter.name); });
+    }
+    for (int number = 1; number <= 2; ++number) {
+        Fighter& fighter = duel.fighter(number);
+        const Question question{Decision::redOrWhite, number, beforeTheThrows, Answers(0, 1)};
+        if (duel.player(number).reveal(duel.console, question, fighter.red)) {
+            duel.console.print(throwPrompt, fighter.name);
+            duel.console.print("%d\n", fighter.red);
+        }
     }
 }
 
@@ -46,7 +57,7 @@ void runBout(Duel& duel)
             duel.observer->passBegins();
         }
         state.beatAvailable = 1;
-        pauseToContinue(console);
+        pauseToContinue(duel);
         if (first.red != 0 || second.red != 0 || first.stance != 2 || second.stance != 2) {
             askStance(duel, 1, "\nis %s in a Defensive(1), Neutral(2) or Offensive(3) stance? : ");
             askStance(duel, 2, "is %s in a Defensive(1), Neutral(2) or Offensive(3) stance? : ");

@@ -95,7 +95,7 @@ void runRound(Duel& duel)
 {
     DuelState& state = duel.state;
     for (;;) {
-        pauseToContinue(duel.console);
+        pauseToContinue(duel);
         checkBloodLoss(duel, 1);
         checkBloodLoss(duel, 2);
         if (duel.fighter(1).health == 0 || duel.fighter(2).health == 0) {

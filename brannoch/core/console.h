@@ -110,6 +110,10 @@ class Console {
     // The "press any key" pause.
     void pauseForKey();
 
+    // Writes out what is printed so far: before the program waits for anything other
+    // than the console's own input.
+    void flush() { out_.flush(); }
+
     // A line given as if typed at the keyboard: shown with its line end, as a terminal
     // shows what is typed, and put into the input ahead of everything that has not
     // been typed this way, so the reads take it as they would take a person's line.

@@ -79,6 +79,8 @@ struct Duel {
     DuelState state;
     // Who decides for fighter 1 and fighter 2; nobody set is the person at the keyboard.
     Player* players[2] = {nullptr, nullptr};
+    // Who answers the questions put to both players; none set is one keyboard.
+    Table* table = nullptr;
     // Told what happens in each bout; none in the game.
     BoutObserver* observer = nullptr;
 
@@ -89,5 +91,10 @@ struct Duel {
         static Keyboard keyboard;
         Player* chosen = players[number - 1];
         return chosen != nullptr ? *chosen : keyboard;
+    }
+    Table& everybody()
+    {
+        static OneKeyboard oneKeyboard;
+        return table != nullptr ? *table : oneKeyboard;
     }
 };

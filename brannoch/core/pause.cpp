@@ -1,10 +1,10 @@
 // The pause line and the wait for a key that follows it.
 #include "core/pause.h"
 
-#include "core/console.h"
+#include "core/duel_state.h"
 
-void pauseToContinue(Console& console)
+void pauseToContinue(Duel& duel)
 {
-    console.print("\n\n          press any key to continue\n");
-    console.pauseForKey();
+    duel.console.print("\n\n          press any key to continue\n");
+    duel.everybody().pressKey(duel.console);
 }

@@ -1,6 +1,7 @@
 // The "press any key" pause that opens every pass, round and exchange.
 #pragma once
 
-class Console;
+struct Duel;
 
-void pauseToContinue(Console& console);
+// Prints the pause line and waits until everybody has pressed a key.
+void pauseToContinue(Duel& duel);

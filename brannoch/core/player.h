@@ -1,11 +1,14 @@
-// Who decides: every decision a fighter makes in a bout goes through a Player, told
-// what the fighter may know and which answers the question accepts. The rules print
-// the question and judge the answer; a Player only gives it. The person at the
-// keyboard is one Player; the computer's policies are others.
+// Who decides: every question the duel asks goes through a Player (the questions about
+// one fighter) or the Table (the questions put to everybody at once), told what the
+// fighter may know and which answers the question accepts. The rules print the question
+// and judge the answer; a Player only gives it. The person at the keyboard is one
+// Player; the computer's policies are others, and so is the player at the other end of
+// a network duel.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class Console;
 struct DuelState;
@@ -123,6 +126,15 @@ struct Question {
     const Fighter& other() const;
 };
 
+// The values of a fighter asked for at the start when no file gave them.
+enum class SetUp { combatPool, strength, toughness, endurance, health, willpower, reflex };
+
+struct SetUpQuestion {
+    SetUp value;
+    int fighter; // whose value: 1 or 2
+    Answers accepted;
+};
+
 class Player {
   public:
     virtual ~Player() = default;
@@ -132,12 +144,50 @@ class Player {
     // number (field then keeps its value). The rules judge the answer and ask again
     // when it is not accepted.
     virtual bool answer(Console& console, const Question& question, int& field) = 0;
+
+    // The set-up is the person's, unless a player says otherwise: the fighter's name,
+    // read as a name prompt reads it (false when the name is refused and must be asked
+    // again), and a value of the set-up, read as answer() reads one.
+    virtual bool name(Console& console, int fighter, std::string& name);
+    virtual bool value(Console& console, const SetUpQuestion& question, int& field);
+
+    // Called for each fighter once both have thrown: a throw that was given in secret
+    // is made known now, into field. False when there was nothing to make known.
+    virtual bool reveal(Console& console, const Question& question, int& field);
 };
 
 // The person at the keyboard: reads the answer from the console.
 class Keyboard final : public Player {
   public:
     bool answer(Console& console, const Question& question, int& field) override;
+};
+
+// The questions put to everybody at once.
+enum class Together { openFiles, rematch, save };
+
+// The yes/no letters given for fighter 1's side and for fighter 2's.
+struct Letters {
+    char first = 0;
+    char second = 0;
+};
+
+// Everybody at the table: who answers the questions put to both players, and who must
+// press a key before a pause ends.
+class Table {
+  public:
+    virtual ~Table() = default;
+
+    // The answers to a yes/no question whose prompt the console has just printed.
+    virtual Letters yesNo(Console& console, Together question) = 0;
+    // The "press any key" pause: returns once everybody has pressed a key.
+    virtual void pressKey(Console& console) = 0;
+};
+
+// Both players at one keyboard: one answer stands for both sides.
+class OneKeyboard final : public Table {
+  public:
+    Letters yesNo(Console& console, Together question) override;
+    void pressKey(Console& console) override;
 };
 
 // Prints the prompt (printPrompt()) and puts the question to player until the answer,

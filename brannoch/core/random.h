@@ -3,11 +3,33 @@
 
 #include <cstdint>
 
+// Where the draws come from in a network duel: one program records them as the sequence
+// gives them, the other is fed them as they were drawn.
+class DrawFeed {
+  public:
+    // The next draw, 0..32767; state is the sequence's.
+    virtual int draw(std::uint32_t& state) = 0;
+
+  protected:
+    ~DrawFeed() = default;
+};
+
 // A linear congruential sequence of 0..32767, the same on every platform and build.
 struct Random {
     std::uint32_t state = 0;
+    // Set in a network duel only.
+    DrawFeed* feed = nullptr;
 
     int draw()
+    {
+        if (feed != nullptr) [[unlikely]] {
+            return feed->draw(state);
+        }
+        return next(state);
+    }
+
+    // The sequence itself: advances state and yields its draw.
+    static int next(std::uint32_t& state)
     {
         state = state * 214013u + 2531011u;
         return static_cast<int>((state >> 16) & 0x7FFFu);

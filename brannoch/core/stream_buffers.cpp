@@ -17,6 +17,9 @@ InputBuffer::int_type InputBuffer::underflow()
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
     }
+    if (waiter_ != nullptr) {
+        waiter_->waitUntilReadable(fd_);
+    }
     for (;;) {
         const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
         if (got > 0) {

@@ -10,11 +10,24 @@
 #include <cstring>
 #include <streambuf>
 
+// Waits until a file descriptor can be read without blocking, doing whatever else must
+// go on meanwhile (a network duel keeps its connection alive while a player thinks).
+class InputWaiter {
+  public:
+    virtual void waitUntilReadable(int fd) = 0;
+
+  protected:
+    ~InputWaiter() = default;
+};
+
 // Reads a file descriptor in blocks. in_avail() tells whether a read would wait:
 // it is above 0 while buffered input or input at the descriptor is at hand.
 class InputBuffer : public std::streambuf {
   public:
     explicit InputBuffer(int fd);
+
+    // From now on a read that would wait waits through waiter (none: in read itself).
+    void setWaiter(InputWaiter* waiter) { waiter_ = waiter; }
 
     static constexpr int notBuffered = -2;
 
@@ -33,6 +46,7 @@ class InputBuffer : public std::streambuf {
 
   private:
     int fd_;
+    InputWaiter* waiter_ = nullptr;
     std::array<char, 65536> buffer_;
 };
 

@@ -84,6 +84,11 @@ void swallowRestOfKey()
 
 void terminalKeyPause()
 {
+    terminalKeyPauseWith(nullptr);
+}
+
+void terminalKeyPauseWith(InputWaiter* waiter)
+{
     if (tcgetattr(STDIN_FILENO, &savedSettings) != 0) {
         return;
     }
@@ -92,15 +97,24 @@ void terminalKeyPause()
     pauseSettings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     pauseSettings.c_cc[VMIN] = 1;
     pauseSettings.c_cc[VTIME] = 0;
+    // The terminal is put back however the wait ends, the waiter's exceptions included.
+    struct PutBack {
+        ~PutBack()
+        {
+            tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+            pausing = 0;
+        }
+    } putBack;
     pausing = 1;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &pauseSettings) == 0) {
+        if (waiter != nullptr) {
+            waiter->waitUntilReadable(STDIN_FILENO);
+        }
         unsigned char byte = 0;
         if (readByte(byte) && (byte == 0x1B || byte >= 0xC0)) {
             swallowRestOfKey();
         }
     }
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
-    pausing = 0;
 }
 
 void restoreTerminalOnSignals(OutputBuffer* output)

@@ -2,8 +2,12 @@
 // terminal always left as it was found.
 #pragma once
 
-// Waits for one key press on the terminal of standard input.
+class InputWaiter;
+
+// Waits for one key press on the terminal of standard input; with a waiter, the wait
+// for the key goes through it.
 void terminalKeyPause();
+void terminalKeyPauseWith(InputWaiter* waiter);
 
 class OutputBuffer;
 

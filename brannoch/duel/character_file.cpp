@@ -184,3 +184,13 @@ SaveResult saveCharacter(const Fighter& fighter)
     }
     return {true, {}};
 }
+
+LoadResult CharacterFiles::load(int, Fighter& fighter)
+{
+    return loadCharacter(fighter);
+}
+
+SaveResult CharacterFiles::save(int, const Fighter& fighter)
+{
+    return saveCharacter(fighter);
+}

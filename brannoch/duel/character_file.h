@@ -34,3 +34,16 @@ struct SaveResult {
 // only once they are all safely written; on any failure the old file stays as it
 // was and no temporary file is left.
 SaveResult saveCharacter(const Fighter& fighter);
+
+// Where the fighters' character files are kept. At one keyboard both are here, in the
+// current folder; across a network each program keeps its own player's file and hears
+// from the other program what became of the other's.
+class CharacterFiles {
+  public:
+    virtual ~CharacterFiles() = default;
+    // Fighter number's file loaded into fighter, as loadCharacter() loads it.
+    virtual LoadResult load(int number, Fighter& fighter);
+    // Fighter number's file saved, as saveCharacter() saves it. A save that failed
+    // elsewhere has no reason here.
+    virtual SaveResult save(int number, const Fighter& fighter);
+};

@@ -13,11 +13,11 @@
 
 namespace {
 
-void load(Duel& duel, int number)
+void load(Duel& duel, CharacterFiles& files, int number)
 {
     Fighter& fighter = duel.fighter(number);
     fighter.fileName = fighter.name + ".brn";
-    switch (loadCharacter(fighter)) {
+    switch (files.load(number, fighter)) {
     case LoadResult::missing:
         duel.console.print("\nfile for %s does not exist\n", fighter.name);
         break;
@@ -37,12 +37,12 @@ constexpr std::string_view savedLine[] = {"\nsuccessfully saved %s", "\nsuccessf
 constexpr std::string_view notSavedLine[] = {"\ncould not save %s", "\ncould not save %s\n\n"};
 
 // A failed save also says why on standard error, where the dialogue does not see it.
-void save(Duel& duel, int number)
+void saveFighter(Duel& duel, CharacterFiles& files, int number)
 {
     Fighter& fighter = duel.fighter(number);
     fighter.fileName = fighter.name + ".brn";
-    const SaveResult result = saveCharacter(fighter);
-    if (!result.saved) {
+    const SaveResult result = files.save(number, fighter);
+    if (!result.saved && !result.reason.empty()) {
         std::cerr << "brannoch: cannot save " << fighter.fileName << ": " << result.reason << '\n';
     }
     duel.console.print(result.saved ? savedLine[number - 1] : notSavedLine[number - 1],
@@ -51,52 +51,65 @@ void save(Duel& duel, int number)
 
 // Asks for one value until it is in range; a value already in range is kept
 // without a prompt.
-void askUntilInRange(Duel& duel, int& field, int low, int high, std::string_view prompt,
-                     const std::string& name)
+void askUntilInRange(Duel& duel, int number, SetUp value, int Fighter::*field, Answers accepted,
+                     std::string_view prompt)
 {
+    Fighter& fighter = duel.fighter(number);
+    const SetUpQuestion question{value, number, accepted};
     bool read = true;
-    while (!read || field < low || field > high) {
-        duel.console.print(prompt, name);
-        read = duel.console.readNumber(field);
+    while (!read || !accepted.contains(fighter.*field)) {
+        duel.console.print(prompt, fighter.name);
+        read = duel.player(number).value(duel.console, question, fighter.*field);
     }
 }
 
 constexpr int noUpperLimit = std::numeric_limits<int>::max();
 
 struct AttributePrompt {
+    SetUp value;
     int Fighter::*field;
     std::string_view prompt;
 };
 
 constexpr AttributePrompt attributePrompts[] = {
-    {&Fighter::strength, "enter the size of the strength of %s: "},
-    {&Fighter::toughness, "enter the size of the toughness of %s: "},
-    {&Fighter::endurance, "enter the size of the endurance of %s: "},
-    {&Fighter::health, "enter the size of the health of %s: "},
-    {&Fighter::willpower, "enter the size of the willpower of %s: "},
-    {&Fighter::reflex, "enter the size of the reflex of %s: "},
+    {SetUp::strength, &Fighter::strength, "enter the size of the strength of %s: "},
+    {SetUp::toughness, &Fighter::toughness, "enter the size of the toughness of %s: "},
+    {SetUp::endurance, &Fighter::endurance, "enter the size of the endurance of %s: "},
+    {SetUp::health, &Fighter::health, "enter the size of the health of %s: "},
+    {SetUp::willpower, &Fighter::willpower, "enter the size of the willpower of %s: "},
+    {SetUp::reflex, &Fighter::reflex, "enter the size of the reflex of %s: "},
 };
 
 void enterAttributes(Duel& duel)
 {
     Console& console = duel.console;
-    Fighter& first = duel.fighter(1);
-    Fighter& second = duel.fighter(2);
     console.print("\n*NOTE: combat pools have no upward limits, but anything over 15 is pretty "
                   "large*");
-    askUntilInRange(duel, first.combatPool, 1, noUpperLimit,
-                    "\nenter the size of the combat pool of %s: ", first.name);
-    askUntilInRange(duel, second.combatPool, 1, noUpperLimit,
-                    "enter the size of the combat pool of %s: ", second.name);
+    const Answers pools(1, noUpperLimit);
+    askUntilInRange(duel, 1, SetUp::combatPool, &Fighter::combatPool, pools,
+                    "\nenter the size of the combat pool of %s: ");
+    askUntilInRange(duel, 2, SetUp::combatPool, &Fighter::combatPool, pools,
+                    "enter the size of the combat pool of %s: ");
     console.print("\n*NOTE: all of the following have a maximum rating of 10 (4 being average)*");
     console.print("\n\n");
     for (const AttributePrompt& attribute : attributePrompts) {
-        askUntilInRange(duel, first.*attribute.field, 2, 10, attribute.prompt, first.name);
-        askUntilInRange(duel, second.*attribute.field, 2, 10, attribute.prompt, second.name);
+        askUntilInRange(duel, 1, attribute.value, attribute.field, Answers(2, 10),
+                        attribute.prompt);
+        askUntilInRange(duel, 2, attribute.value, attribute.field, Answers(2, 10),
+                        attribute.prompt);
         if (attribute.field != &Fighter::reflex) {
             console.print("\n\n");
         }
     }
+}
+
+// A name prompt, printed again while the answer is refused.
+void askName(Duel& duel, int number, std::string_view prompt)
+{
+    Fighter& fighter = duel.fighter(number);
+    do {
+        duel.console.print(prompt);
+    } while (!duel.player(number).name(duel.console, number, fighter.name));
 }
 
 // A fighter without dice or without health could never finish a bout.
@@ -142,7 +155,7 @@ bool isYes(char answer)
 
 } // namespace
 
-void runDuel(Duel& duel, std::uint32_t seed)
+void runDuel(Duel& duel, std::uint32_t seed, CharacterFiles& files)
 {
     Console& console = duel.console;
     DuelState& state = duel.state;
@@ -159,16 +172,17 @@ void runDuel(Duel& duel, std::uint32_t seed)
     console.print("\nnote:the weapon both are using is the longsword with no armor");
     console.print("\n*the battle is to the death!*");
 
-    console.print("\n\nwhat is player 1's name?: ");
-    duel.fighter(1).name = console.readName();
-    console.print("\nwhat is player 2's name?: ");
-    duel.fighter(2).name = console.readName();
+    askName(duel, 1, "\n\nwhat is player 1's name?: ");
+    askName(duel, 2, "\nwhat is player 2's name?: ");
 
     console.print("\n\ntry to open character files for these names (y/n) ?: ");
-    state.answer = console.readYesNo();
-    if (isYes(state.answer)) {
-        load(duel, 1);
-        load(duel, 2);
+    const Letters open = duel.everybody().yesNo(console, Together::openFiles);
+    state.answer = open.first;
+    if (isYes(open.first)) {
+        load(duel, files, 1);
+    }
+    if (isYes(open.second)) {
+        load(duel, files, 2);
     }
     if (needsAttributeEntry(duel)) {
         enterAttributes(duel);
@@ -181,12 +195,12 @@ void runDuel(Duel& duel, std::uint32_t seed)
         runBout(duel);
         state.boutOver = 0;
         console.print("press any key\n\n");
-        console.pauseForKey();
+        duel.everybody().pressKey(console);
         const Fighter& first = duel.fighter(1);
         const Fighter& second = duel.fighter(2);
         console.print("shall %s (%d-%d) and %s (%d-%d) face off again? (y/n)?: ", first.name,
                       first.kills, first.deaths, second.name, second.kills, second.deaths);
-        const char rematch = console.readYesNo();
+        const Letters rematch = duel.everybody().yesNo(console, Together::rematch);
 
         for (Fighter& fighter : state.fighters) {
             restoreAfterBout(fighter);
@@ -194,12 +208,16 @@ void runDuel(Duel& duel, std::uint32_t seed)
         state.counterInitiative = 0;
 
         console.print("\n\nsave character files for these names? (y/n)?: ");
-        state.answer = console.readYesNo();
-        if (isYes(state.answer)) {
-            save(duel, 1);
-            save(duel, 2);
+        const Letters save = duel.everybody().yesNo(console, Together::save);
+        state.answer = save.first;
+        if (isYes(save.first)) {
+            saveFighter(duel, files, 1);
         }
-        if (!isYes(rematch)) {
+        if (isYes(save.second)) {
+            saveFighter(duel, files, 2);
+        }
+        // A rematch takes both players' yes.
+        if (!isYes(rematch.first) || !isYes(rematch.second)) {
             return;
         }
     }
@@ -230,8 +248,9 @@ int runProgram(Console& console, std::uint32_t seed, const std::array<Player*, 2
     Duel duel{console, Random{}, DuelState{}};
     duel.players[0] = players[0];
     duel.players[1] = players[1];
+    CharacterFiles files;
     try {
-        runDuel(duel, seed);
+        runDuel(duel, seed, files);
     } catch (const InputEnded&) {
         console.print("\n");
     }

@@ -4,15 +4,16 @@
 #include <array>
 #include <cstdint>
 
+#include "duel/character_file.h"
 #include "players/computer.h"
 
 class Console;
 struct Duel;
 struct Fighter;
 
-// Seeds the random source, sets the fighters up from their files or the players'
-// answers, and runs bouts until the players decline a rematch.
-void runDuel(Duel& duel, std::uint32_t seed);
+// Seeds the random source, sets the fighters up from their files (kept by files) or the
+// players' answers, and runs bouts until the players decline a rematch.
+void runDuel(Duel& duel, std::uint32_t seed, CharacterFiles& files);
 
 // Runs a duel on the console and returns the program's exit status. When the
 // answers run out the program ends with a line break, as after a declined rematch.

@@ -217,7 +217,7 @@ void runExchange(Duel& duel)
     }
     applyStanceModifiers(duel, 1);
     applyStanceModifiers(duel, 2);
-    pauseToContinue(console);
+    pauseToContinue(duel);
     if (state.exchangeIndex == 1) {
         // Takes up what the last answer left on its line; nothing reads it.
         console.readCharacter(state.answer);
