@@ -1,5 +1,6 @@
 // brannoch: a sparring duel between two longsword fighters, played by two players
-// at one keyboard, or against the computer; and the balance simulation of two fighters.
+// at one keyboard, on two machines, or against the computer; and the balance
+// simulation of two fighters.
 #include <atomic>
 #include <clocale>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "core/console.h"
 #include "core/stream_buffers.h"
 #include "core/terminal.h"
+#include "duel/network_duel.h"
 #include "duel/run_duel.h"
 #include "program/command_line.h"
 #include "simulation/simulation_program.h"
@@ -67,6 +69,29 @@ int simulate(const CommandLine& line)
     return status;
 }
 
+// The duel on two machines: the same console, with the other player's answers arriving
+// over the network and the key pauses waiting for both.
+int playOverNetwork(const CommandLine& line)
+{
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    if (terminal) {
+        restoreTerminalOnSignals(&standardOutput);
+    }
+    std::istream in(&standardInput);
+    std::ostream out(&standardOutput);
+    Console console(in, out, nullptr, terminalIsUtf8());
+    NetworkDuel duel;
+    duel.side = line.action == CommandLine::Action::host ? Side::host : Side::guest;
+    duel.endpoint = line.endpoint;
+    duel.seed = line.seed;
+    duel.version = versionNumber();
+    const bool screen = isatty(STDOUT_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
+    const int status =
+        runNetworkDuel(duel, NetworkIo{console, standardInput, std::cerr, terminal, screen});
+    out.flush();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -85,6 +110,9 @@ int main(int argc, char* argv[])
         return 2;
     case CommandLine::Action::simulate:
         return simulate(line);
+    case CommandLine::Action::host:
+    case CommandLine::Action::join:
+        return playOverNetwork(line);
     case CommandLine::Action::play:
         break;
     }

@@ -9,6 +9,8 @@ packages=(
     git
     libgtest-dev
     googletest
+    libsodium-dev # the keys, sealing and hashes of a network duel
+    pkgconf
     libbenchmark-dev
     qt6-base-dev
     libjpeg-dev # the roller decodes its pictures with libjpeg
@@ -40,7 +42,7 @@ packages+=(
 
 # make bench: the window probe watches the roller's first drawing through the X
 # DAMAGE extension, found with pkg-config.
-packages+=(libxcb-damage0-dev pkgconf)
+packages+=(libxcb-damage0-dev)
 
 missing=()
 for package in "${packages[@]}"; do

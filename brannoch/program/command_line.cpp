@@ -84,6 +84,7 @@ constexpr ValueOption valueOptions[] = {
     {"--format", "table, csv or json", true},
     {"--sweep", "ATTRIBUTE=LO..HI, for instance reflex=2..10", true},
     {"--show-bout", "the number of a bout", true},
+    {"--join", "the host's address, HOST or HOST:PORT"},
 };
 
 std::string quoted(std::string_view text)
@@ -133,6 +134,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
     std::optional<std::string_view> simulationOption;
     std::vector<std::string_view> stray;
     SimulationOptions& simulation = line.simulation;
+    // --host or --join, whichever came first.
+    std::optional<std::string_view> network;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help") {
@@ -142,6 +145,32 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
         if (argument == "--version") {
             line.action = CommandLine::Action::version;
             return line;
+        }
+        // --host takes an optional value: a port, or an address of this machine with one.
+        if (argument == "--host" || argument.starts_with("--host=")) {
+            std::optional<std::string_view> value;
+            if (argument != "--host") {
+                value = argument.substr(7);
+            } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+                value = arguments[++i];
+            }
+            if (network) {
+                return refuse("option '--host' does not go with '" + std::string(*network) + "'");
+            }
+            network = "--host";
+            line.endpoint = Endpoint{};
+            if (value) {
+                const std::optional<Endpoint> endpoint = parseListenEndpoint(*value);
+                if (!endpoint) {
+                    return refuse("--host takes a port (0 for any free one) or an address of "
+                                  "this machine with its port, such as 127.0.0.1:" +
+                                  std::to_string(defaultPort) + " or [::1]:" +
+                                  std::to_string(defaultPort) + ", not " + quoted(*value));
+                }
+                line.endpoint = *endpoint;
+            }
+            line.action = CommandLine::Action::host;
+            continue;
         }
         // An option with a value takes it from the next argument or after "=".
         const ValueOption* option = nullptr;
@@ -178,6 +207,20 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
                 return refuse("the seed must be a whole number from 0 to 4294967295, not '" +
                               std::string(value) + "'");
             }
+        } else if (option->name == "--join") {
+            if (network) {
+                return refuse("option '--join' does not go with '" + std::string(*network) + "'");
+            }
+            network = "--join";
+            const std::optional<Endpoint> endpoint = parseJoinEndpoint(value);
+            if (!endpoint) {
+                return refuse("--join takes the host's name or address, with its port if it is "
+                              "not " +
+                              std::to_string(defaultPort) +
+                              ": HOST, HOST:PORT or [IPV6]:PORT, not " + quoted(value));
+            }
+            line.endpoint = *endpoint;
+            line.action = CommandLine::Action::join;
         } else if (option->name == "--computer") {
             // Fighter 1 answers the secret throw first, so a person playing fighter 2
             // against a computer fighter 1 would see its throw before choosing.
@@ -235,6 +278,15 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
         }
     }
 
+    // Each player plays their own fighter from their own machine.
+    if (network && (simulate || computer || policies[0] || policies[1])) {
+        const std::string_view other = simulate      ? "--simulate"
+                                       : computer    ? "--computer"
+                                       : policies[0] ? "--policy1"
+                                                     : "--policy2";
+        return refuse("option '" + std::string(other) + "' does not go with '" +
+                      std::string(*network) + "'");
+    }
     if (!simulate) {
         if (!stray.empty()) {
             return refuse("unexpected argument '" + std::string(stray.front()) + "'");
@@ -292,6 +344,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
 std::string usageText()
 {
     return "Usage: brannoch [--seed N] [--computer 2|both [--policy1 P] [--policy2 P]]\n"
+           "       brannoch --host [PORT|ADDRESS:PORT] [--seed N]\n"
+           "       brannoch --join HOST[:PORT] [--seed N]\n"
            "       brannoch --simulate N FILE1 FILE2 [--policy1 P] [--policy2 P] [--seed S]\n"
            "                [--jobs J] [--format table|csv|json] [--sweep ATTRIBUTE=LO..HI]\n"
            "                [--show-bout I]\n"
@@ -315,6 +369,22 @@ std::string usageText()
            "The computer answers its fighter's questions in the bouts and shows each\n"
            "answer as if typed; you still answer the names, the character files, the\n"
            "attributes, the pauses, the rematch and the saving.\n"
+           "\n"
+           "Two players on two machines:\n"
+           "  --host [PORT]     play player 1 and wait for player 2 on PORT (default\n"
+           "                    " +
+           std::to_string(defaultPort) +
+           "; 0 takes any free port), on every address of\n"
+           "                    this machine, or on one: --host 127.0.0.1:PORT; standard\n"
+           "                    error shows the command that joins and a join code\n"
+           "  --join HOST[:PORT]\n"
+           "                    play player 2 in the duel hosted at HOST, which may be\n"
+           "                    a name, an IPv4 address or [IPv6]; asks for the join code\n"
+           "Everything travels encrypted; only a player with the code can join. Each\n"
+           "player's character file stays on their own machine. Both players give the same\n"
+           "--seed, or neither; without one, both programs draw the seed together and the\n"
+           "guest checks every die at the end. From behind a home router, forward the port\n"
+           "to the host's machine, or reach it through an SSH tunnel.\n"
            "\n"
            "Balancing fighters:\n"
            "  --simulate N FILE1 FILE2\n"
@@ -344,5 +414,10 @@ std::string usageText()
 
 std::string versionLine()
 {
-    return "brannoch " BRANNOCH_VERSION "\n";
+    return "brannoch " + versionNumber() + "\n";
+}
+
+std::string versionNumber()
+{
+    return BRANNOCH_VERSION;
 }

@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "net/address.h"
 #include "players/computer.h"
 #include "simulation/simulation_program.h"
 
 struct CommandLine {
-    enum class Action { play, simulate, help, version, refuse };
+    enum class Action { play, simulate, host, join, help, version, refuse };
     Action action = Action::play;
     // Set by --seed; without it the duel is seeded from the clock.
     std::optional<std::uint32_t> seed;
@@ -22,6 +23,8 @@ struct CommandLine {
     std::array<Seat, 2> seats = {Seat::keyboard, Seat::keyboard};
     // For simulate.
     SimulationOptions simulation;
+    // For host: where to listen; for join: where the host is.
+    Endpoint endpoint;
     // For refuse: the one line that says what is wrong, without its line end.
     std::string complaint;
 };
@@ -33,3 +36,5 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 // The usage text --help prints, and the line --version prints.
 std::string usageText();
 std::string versionLine();
+// The version alone, as the programs of a network duel compare it.
+std::string versionNumber();

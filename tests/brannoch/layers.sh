@@ -4,7 +4,7 @@
 # no two folders can need each other.
 set -u
 top=$1
-layers="core wounds exchange bout players duel simulation program"
+layers="core wounds exchange bout players net duel simulation program"
 
 rank() {
     i=0
