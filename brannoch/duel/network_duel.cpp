@@ -150,6 +150,7 @@ int runNetworkDuel(const NetworkDuel& duel, NetworkIo io)
     settings.seed = duel.seed;
     settings.notices = &io.notices;
     settings.terminal = io.noticesOnTerminal;
+    settings.showScreen = [&io] { io.console.flush(); };
     Link link(settings);
     io.input.setWaiter(&link);
     int status = 0;

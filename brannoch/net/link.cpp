@@ -287,6 +287,10 @@ void Link::notice(const std::string& line)
         *settings_.notices << "\0338\033[K";
         waitNoticeShown_ = false;
     }
+    // On a screen the duel may have left the cursor after a prompt.
+    if (settings_.terminal && duelStarted_) {
+        *settings_.notices << '\n';
+    }
     *settings_.notices << line << '\n';
     settings_.notices->flush();
 }
@@ -308,6 +312,9 @@ std::string Link::other() const
 
 bool Link::waitFor(const std::function<bool()>& ready, int inputFd, Clock::time_point until)
 {
+    if (settings_.showScreen) {
+        settings_.showScreen();
+    }
     for (;;) {
         checkSignal();
         if (ready()) {

@@ -60,6 +60,8 @@ struct LinkSettings {
     // Standard error shows on a terminal: a wait for the other player is told while it
     // lasts and wiped when it ends.
     bool terminal = false;
+    // Puts what the duel has printed on the screen: before every wait.
+    std::function<void()> showScreen;
 };
 
 class Link final : public InputWaiter {
