@@ -106,7 +106,9 @@ std::optional<std::string> readCodeLine(InputBuffer& input)
     }
 }
 
-int play(Link& link, Side side, NetworkIo& io)
+} // namespace
+
+void playOverLink(Link& link, Side side, NetworkIo& io, DrawFeed* draws)
 {
     const int own = side == Side::host ? 1 : 2;
     Duel duel{io.console, Random{}, DuelState{}};
@@ -120,7 +122,7 @@ int play(Link& link, Side side, NetworkIo& io)
     duel.table = &table;
     RecordedDraws drawn(link);
     ReceivedDraws received(link);
-    duel.random.feed = side == Side::host ? static_cast<DrawFeed*>(&drawn) : &received;
+    duel.random.feed = side == Side::guest ? &received : draws != nullptr ? draws : &drawn;
     NetworkFiles files(link, own);
     try {
         runDuel(duel, link.seed(), files);
@@ -131,10 +133,22 @@ int play(Link& link, Side side, NetworkIo& io)
         io.console.flush();
         link.leave(LeaveReason::inputEnded);
     }
-    return 0;
 }
 
-} // namespace
+std::optional<std::string> askForJoinCode(NetworkIo& io)
+{
+    io.notices << "join code: ";
+    io.notices.flush();
+    const std::optional<std::string> typed = readCodeLine(io.input);
+    std::optional<std::string> digits = typed ? joinCodeDigits(*typed) : std::nullopt;
+    if (!digits) {
+        io.notices << (typed ? "brannoch: a join code is 16 digits, as the host shows it "
+                               "(1234-5678-9012-3456)\n"
+                             : "\nbrannoch: no join code given\n");
+    }
+    return digits;
+}
+
 
 int runNetworkDuel(const NetworkDuel& duel, NetworkIo io)
 {
@@ -159,20 +173,14 @@ int runNetworkDuel(const NetworkDuel& duel, NetworkIo io)
             link.listen();
             link.waitForGuest();
         } else {
-            io.notices << "join code: ";
-            io.notices.flush();
-            const std::optional<std::string> typed = readCodeLine(io.input);
-            const std::optional<std::string> digits = typed ? joinCodeDigits(*typed) : std::nullopt;
+            const std::optional<std::string> digits = askForJoinCode(io);
             if (!digits) {
-                io.notices << (typed ? "brannoch: a join code is 16 digits, as the host shows it "
-                                       "(1234-5678-9012-3456)\n"
-                                     : "\nbrannoch: no join code given\n");
                 io.input.setWaiter(nullptr);
                 return linkStatus::notJoined;
             }
             link.join(*digits);
         }
-        status = play(link, duel.side, io);
+        playOverLink(link, duel.side, io);
     } catch (const LinkEnded& ended) {
         io.console.flush();
         if (!ended.line.empty()) {

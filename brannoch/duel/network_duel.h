@@ -40,3 +40,14 @@ struct NetworkIo {
 
 // Plays the duel as host or guest and returns the exit status (see linkStatus).
 int runNetworkDuel(const NetworkDuel& duel, NetworkIo io);
+
+class DrawFeed;
+
+// The duel over a link whose guest has joined: the seats wired to it, from the banner
+// to the end. The host draws its dice through draws (none: from the seed, as the game
+// does). Ends with the link's exceptions when the duel ends early.
+void playOverLink(Link& link, Side side, NetworkIo& io, DrawFeed* draws = nullptr);
+
+// Reads the join code from standard input, after asking for it on standard error; the
+// digits, or nothing (said on standard error) when no code came.
+std::optional<std::string> askForJoinCode(NetworkIo& io);

@@ -914,8 +914,8 @@ void Link::readChannel()
 
 void Link::dispatch(const NetMessage& message)
 {
-    if (keepReceived_) {
-        received_.push_back(message);
+    if (keepTranscript_) {
+        transcript_.push_back(Passed{false, message, encodeMessage(message).size() + sealingBytes});
     }
     const bool host = settings_.side == Side::host;
     switch (message.kind) {
@@ -1001,6 +1001,9 @@ void Link::send(const NetMessage& message)
         flushDraws();
     }
     const std::string bytes = encodeMessage(message);
+    if (keepTranscript_) {
+        transcript_.push_back(Passed{true, message, bytes.size() + sealingBytes});
+    }
     if (settings_.side == Side::host) {
         recordBytes_ += bytes.size();
         if (recordBytes_ > mostRecordBytes) {

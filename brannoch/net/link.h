@@ -116,10 +116,16 @@ class Link final : public InputWaiter {
     // program is told, and the seed is opened and checked as at the end.
     void leave(LeaveReason reason);
 
-    // Messages received so far in the order they came, opened (for tests that look at
-    // what reached the guest).
-    const std::vector<NetMessage>& received() const { return received_; }
-    void keepReceived(bool keep) { keepReceived_ = keep; }
+    // Every message of the duel this program sent or received, opened, in the order it
+    // went or came, with the size of its sealed frame: kept only when asked for (tests
+    // look at what reached the guest, and when).
+    struct Passed {
+        bool sent = false;
+        NetMessage message;
+        std::size_t sealedBytes = 0;
+    };
+    void keepTranscript(bool keep) { keepTranscript_ = keep; }
+    const std::vector<Passed>& transcript() const { return transcript_; }
 
   private:
     struct Channel;
@@ -170,8 +176,8 @@ class Link final : public InputWaiter {
     std::deque<std::string> own_;
     std::uint32_t ownExpected_ = 0;
     std::size_t ownBytes_ = 0;
-    std::vector<NetMessage> received_;
-    bool keepReceived_ = false;
+    std::vector<Passed> transcript_;
+    bool keepTranscript_ = false;
 
     // The host's record of the duel: its messages and the guest's, for a guest that
     // joins again.
