@@ -149,14 +149,8 @@ std::optional<std::string> askForJoinCode(NetworkIo& io)
     return digits;
 }
 
-
 int runNetworkDuel(const NetworkDuel& duel, NetworkIo io)
 {
-    if (!secretsReady()) {
-        io.notices << "brannoch: the secure random source and the keys of a network duel are "
-                      "not available\n";
-        return linkStatus::notJoined;
-    }
     LinkSettings settings;
     settings.side = duel.side;
     settings.endpoint = duel.endpoint;
@@ -165,10 +159,10 @@ int runNetworkDuel(const NetworkDuel& duel, NetworkIo io)
     settings.notices = &io.notices;
     settings.terminal = io.noticesOnTerminal;
     settings.showScreen = [&io] { io.console.flush(); };
-    Link link(settings);
-    io.input.setWaiter(&link);
     int status = 0;
     try {
+        Link link(settings);
+        io.input.setWaiter(&link);
         if (duel.side == Side::host) {
             link.listen();
             link.waitForGuest();
@@ -181,7 +175,9 @@ int runNetworkDuel(const NetworkDuel& duel, NetworkIo io)
             link.join(*digits);
         }
         playOverLink(link, duel.side, io);
+        io.input.setWaiter(nullptr);
     } catch (const LinkEnded& ended) {
+        io.input.setWaiter(nullptr);
         io.console.flush();
         if (!ended.line.empty()) {
             io.notices << ended.line << '\n';
@@ -189,6 +185,5 @@ int runNetworkDuel(const NetworkDuel& duel, NetworkIo io)
         status = ended.status;
     }
     io.notices.flush();
-    io.input.setWaiter(nullptr);
     return status;
 }

@@ -247,6 +247,10 @@ struct Link::Pending {
 
 Link::Link(LinkSettings settings) : settings_(std::move(settings))
 {
+    if (!secretsReady()) {
+        throw LinkEnded{linkStatus::notJoined, "brannoch: the secure random source and the keys "
+                                               "of a network duel are not available"};
+    }
     // The signals that end the program reach it only while it waits, through ppoll:
     // then it can tell the other program before it goes.
     sigset_t ending;

@@ -70,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Given{"PortZeroIsNoHost", "127.0.0.1:0", false},
                       Given{"Ipv6WithoutBrackets", "::1", false},
                       Given{"NameWithSlash", "a/b", false},
-                      Given{"EmptyPort", "example.org:", false},
-                      Given{"NothingAtAll", "", false}),
+                      Given{"EmptyPort", "example.org:", false}, Given{"NothingAtAll", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -80,7 +80,8 @@ TEST_P(BrokenFrames, StopTheStreamWithTheReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, BrokenFrames,
-    ::testing::Values(BrokenStream{"LengthPastTheLimit", lengthOf(mostFrameBytes + 1), "over the limit"},
+    ::testing::Values(BrokenStream{"LengthPastTheLimit", lengthOf(mostFrameBytes + 1),
+                                   "over the limit"},
                       BrokenStream{"LargestLength", lengthOf(0xFFFFFFFF), "over the limit"},
                       BrokenStream{"NoBytes", lengthOf(0), "no bytes"},
                       BrokenStream{"UnknownType", lengthOf(2) + "\x03x", "no known type"}),

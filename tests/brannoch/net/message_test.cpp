@@ -205,7 +205,10 @@ std::vector<Refusal> refusals()
         {"NameWithBell", encoded(named("Ann\x07")), "plain text"},
         {"NameWithSpace", encoded(named("Ann Bob")), "plain text"},
         {"NameWithDelete", encoded(named("Ann\x7f")), "plain text"},
-        {"NameWithC1Control", encoded(named("Ann\xC2\x9B" "31m")), "plain text"},
+        {"NameWithC1Control",
+         encoded(named("Ann\xC2\x9B"
+                       "31m")),
+         "plain text"},
         {"NameInLatin1", encoded(named("Zo\xEB")), "plain text"},
         {"NameOverlong", encoded(named("\xC0\xAF")), "plain text"},
         {"NameEmpty", encoded(named("")), "plain text"},
@@ -257,20 +260,23 @@ TEST_P(PlainName, IsOneWordOfUtf8WithoutControls)
     EXPECT_EQ(isPlainName(GetParam().text), GetParam().plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, PlainName,
-    ::testing::Values(NameCase{"Ascii", "Ann", true}, NameCase{"TwoByte", "Zo\xC3\xAB", true},
-                      NameCase{"ThreeByte", "\xE2\x82\xAC", true},
-                      NameCase{"FourByte", "\xF0\x9F\x97\xA1", true},
-                      NameCase{"Longest", std::string(95, 'a'), true},
-                      NameCase{"OneTooLong", std::string(96, 'a'), false},
-                      NameCase{"Surrogate", "\xED\xA0\x80", false},
-                      NameCase{"PastUnicode", "\xF4\x90\x80\x80", false},
-                      NameCase{"CutCharacter", "Zo\xC3", false},
-                      NameCase{"LoneContinuation", "\x80", false},
-                      NameCase{"Tab", "A\tB", false},
-                      NameCase{"NoBreakSpaceIsFine", "A\xC2\xA0" "B", true},
-                      NameCase{"LastC1", "A\xC2\x9F", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, PlainName,
+                         ::testing::Values(NameCase{"Ascii", "Ann", true},
+                                           NameCase{"TwoByte", "Zo\xC3\xAB", true},
+                                           NameCase{"ThreeByte", "\xE2\x82\xAC", true},
+                                           NameCase{"FourByte", "\xF0\x9F\x97\xA1", true},
+                                           NameCase{"Longest", std::string(95, 'a'), true},
+                                           NameCase{"OneTooLong", std::string(96, 'a'), false},
+                                           NameCase{"Surrogate", "\xED\xA0\x80", false},
+                                           NameCase{"PastUnicode", "\xF4\x90\x80\x80", false},
+                                           NameCase{"CutCharacter", "Zo\xC3", false},
+                                           NameCase{"LoneContinuation", "\x80", false},
+                                           NameCase{"Tab", "A\tB", false},
+                                           NameCase{"NoBreakSpaceIsFine",
+                                                    "A\xC2\xA0"
+                                                    "B",
+                                                    true},
+                                           NameCase{"LastC1", "A\xC2\x9F", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

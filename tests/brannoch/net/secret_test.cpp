@@ -58,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Typed{"Blanks", " 1234 5678 9012 3456\r", "1234567890123456"},
                       Typed{"OneShort", "1234-5678-9012-345", nullptr},
                       Typed{"OneMore", "1234-5678-9012-34567", nullptr},
-                      Typed{"Letter", "1234-5678-9012-345O", nullptr},
-                      Typed{"Empty", "", nullptr}),
+                      Typed{"Letter", "1234-5678-9012-345O", nullptr}, Typed{"Empty", "", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A stream under a key from the code and both nonces: what one side seals, the other

@@ -1,0 +1,650 @@
+// The duel on two machines, played by two real programs over loopback (127.0.0.1 only),
+// their answers from scripts, each run capped in time and output: each screen against
+// the game at one keyboard, the join code, a second guest, the check of the dice, a
+// drop and a rejoin, and Ctrl-C on either side.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capped_run.h"
+#include "core/duel_state.h"
+#include "core/stream_buffers.h"
+#include "duel/network_duel.h"
+#include "duel/run_duel.h"
+#include "net/remote_player.h"
+#include "players/computer.h"
+#include "stage.h"
+#include "working_folder.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string program = BRANNOCH_PROGRAM;
+
+// One answer as a player types it; secret: fighter 1's throw, which the guest's screen
+// shows as "*" until both have thrown.
+struct Answer {
+    std::string text;
+    bool secret = false;
+};
+
+// A whole duel as scripts of answers: each side's in the order its program asks them,
+// and all of them in the order the game at one keyboard asks them.
+struct DuelScript {
+    std::vector<Answer> host;
+    std::vector<Answer> guest;
+    std::string oneKeyboard;
+
+    std::string typed(const std::vector<Answer>& answers) const
+    {
+        std::string text;
+        for (const Answer& answer : answers) {
+            text += answer.text + "\n";
+        }
+        return text;
+    }
+    std::string hostInput() const { return typed(host); }
+    std::string guestInput(const std::string& code) const { return code + "\n" + typed(guest); }
+};
+
+// How the scripted duel goes: its fighters, how many bouts, and whether the character
+// files are opened and saved.
+struct DuelPlan {
+    std::uint32_t seed = 1;
+    int bouts = 1;
+    bool files = false;
+    std::array<std::string, 2> names = {"Ann", "Bob"};
+    std::array<std::array<int, 7>, 2> setUp = {{{12, 5, 5, 5, 5, 5, 5}, {11, 6, 4, 5, 6, 4, 6}}};
+};
+
+// Plays the duel in-process at one keyboard, the random policy deciding in the bouts,
+// and writes down every answer as it is given.
+class ScriptingPlayer final : public Player {
+  public:
+    ScriptingPlayer(DuelScript& script, const DuelPlan& plan, int fighter)
+        : script_(script), plan_(plan), fighter_(fighter), policy_(plan.seed, fighter)
+    {
+    }
+
+    bool answer(Console& console, const Question& question, int& field) override
+    {
+        return give(console, std::to_string(policy_.choose(question)),
+                    question.decision == Decision::redOrWhite && fighter_ == 1, field);
+    }
+    bool name(Console& console, int, std::string& name) override
+    {
+        record(plan_.names[static_cast<std::size_t>(fighter_ - 1)], false);
+        console.type(plan_.names[static_cast<std::size_t>(fighter_ - 1)]);
+        name = console.readName();
+        return true;
+    }
+    bool value(Console& console, const SetUpQuestion& question, int& field) override
+    {
+        const int value = plan_.setUp[static_cast<std::size_t>(fighter_ - 1)]
+                                     [static_cast<std::size_t>(question.value)];
+        return give(console, std::to_string(value), false, field);
+    }
+
+  private:
+    bool give(Console& console, const std::string& text, bool secret, int& field)
+    {
+        record(text, secret);
+        console.type(text);
+        return console.readNumber(field);
+    }
+    void record(const std::string& text, bool secret)
+    {
+        (fighter_ == 1 ? script_.host : script_.guest).push_back(Answer{text, secret});
+        script_.oneKeyboard += text + "\n";
+    }
+
+    DuelScript& script_;
+    const DuelPlan& plan_;
+    int fighter_;
+    RandomPolicy policy_;
+};
+
+// Both players give the same letter, so the one keyboard's single answer stands for both.
+class ScriptingTable final : public Table {
+  public:
+    ScriptingTable(DuelScript& script, const DuelPlan& plan) : script_(script), plan_(plan) {}
+
+    Letters yesNo(Console& console, Together question) override
+    {
+        char letter = 'n';
+        if (question == Together::openFiles) {
+            letter = plan_.files ? 'y' : 'n';
+        } else if (question == Together::rematch) {
+            letter = ++boutsPlayed_ < plan_.bouts ? 'y' : 'n';
+        } else {
+            letter = plan_.files && boutsPlayed_ == plan_.bouts ? 'y' : 'n';
+        }
+        const std::string text(1, letter);
+        script_.host.push_back(Answer{text});
+        script_.guest.push_back(Answer{text});
+        script_.oneKeyboard += text + "\n";
+        console.type(text);
+        const char read = console.readYesNo();
+        return {read, read};
+    }
+    void pressKey(Console&) override {}
+
+  private:
+    DuelScript& script_;
+    const DuelPlan& plan_;
+    int boutsPlayed_ = 0;
+};
+
+// Writes the character files the plan opens into folder.
+void writeFiles(const DuelPlan& plan, const std::filesystem::path& folder, int which)
+{
+    for (int fighter = 1; fighter <= 2; ++fighter) {
+        if ((which & fighter) == 0) {
+            continue;
+        }
+        const auto& values = plan.setUp[static_cast<std::size_t>(fighter - 1)];
+        std::ofstream file(folder / (plan.names[static_cast<std::size_t>(fighter - 1)] + ".brn"));
+        for (const int value : values) {
+            file << value << ' ';
+        }
+        file << (fighter == 1 ? "3 1 " : "0 2 ");
+    }
+}
+
+DuelScript scriptOf(const DuelPlan& plan)
+{
+    DuelScript script;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("brannoch-script-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    if (plan.files) {
+        writeFiles(plan, folder, 3);
+    }
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::istringstream in;
+    std::ostringstream out;
+    Console console(in, out);
+    Duel duel{console, Random{}, DuelState{}};
+    ScriptingPlayer first(script, plan, 1);
+    ScriptingPlayer second(script, plan, 2);
+    ScriptingTable table(script, plan);
+    duel.players[0] = &first;
+    duel.players[1] = &second;
+    duel.table = &table;
+    CharacterFiles files;
+    runDuel(duel, plan.seed, files);
+    std::filesystem::current_path(here);
+    std::filesystem::remove_all(folder);
+    return script;
+}
+
+// The screen of one side with the other side's answers taken out where they follow
+// their prompts; on the guest's screen fighter 1's throws stand as "*" and are shown
+// again once both are in, after the guest's own throw.
+std::string withoutEchoes(const std::string& screen, const std::vector<Answer>& others,
+                          const std::string& firstName, std::string& problem)
+{
+    std::string left;
+    std::size_t at = 0;
+    for (const Answer& answer : others) {
+        const std::string echo = ": " + (answer.secret ? std::string("*") : answer.text) + "\n";
+        const std::size_t found = screen.find(echo, at);
+        if (found == std::string::npos) {
+            problem = "no echo of '" + answer.text + "' after byte " + std::to_string(at);
+            return screen;
+        }
+        left += screen.substr(at, found + 2 - at);
+        at = found + echo.size();
+        if (answer.secret) {
+            const std::string shown =
+                "\ndid " + firstName + " throw a red(1) or a white(0)?: " + answer.text + "\n";
+            const std::size_t revealed = screen.find(shown, at);
+            if (revealed == std::string::npos) {
+                problem = "fighter 1's throw not shown after byte " + std::to_string(at);
+                return screen;
+            }
+            left += screen.substr(at, revealed - at);
+            at = revealed + shown.size();
+        }
+    }
+    return left + screen.substr(at);
+}
+
+// The join line the host prints on standard error: its port and its code.
+struct JoinLine {
+    std::string port;
+    std::string code;
+};
+
+std::optional<JoinLine> joinLineOf(const std::string& errors)
+{
+    std::smatch found;
+    static const std::regex line("--join 127\\.0\\.0\\.1:([0-9]+).*join code ([0-9-]+)");
+    if (!std::regex_search(errors, found, line)) {
+        return std::nullopt;
+    }
+    return JoinLine{found[1], found[2]};
+}
+
+// A host and its guests on one stage, each in a folder of its own.
+class NetworkDuel : public InWorkingFolder {
+  protected:
+    void SetUp() override
+    {
+        InWorkingFolder::SetUp();
+        for (const char* folder : {"host", "guest", "one"}) {
+            std::filesystem::create_directory(folder);
+        }
+    }
+
+    Started& startHost(const std::string& input, const std::vector<std::string>& more = {},
+                       bool keepInputOpen = false)
+    {
+        std::vector<std::string> arguments = {program, "--host", "127.0.0.1:0"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        Started& host = stage.start(arguments, "host", input, keepInputOpen);
+        stage.waitUntil([&] { return joinLineOf(host.err).has_value() || !host.running; }, 10s);
+        join = joinLineOf(host.err).value_or(JoinLine{});
+        return host;
+    }
+
+    Started& startGuest(const std::string& input, const std::vector<std::string>& more = {},
+                        bool keepInputOpen = false, const std::string& folder = "guest")
+    {
+        std::vector<std::string> arguments = {program, "--join", "127.0.0.1:" + join.port};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return stage.start(arguments, folder, input, keepInputOpen);
+    }
+
+    // The game at one keyboard with every answer, in the folder "one".
+    CappedRun oneKeyboard(const DuelScript& script, std::uint32_t seed)
+    {
+        std::ofstream("one/answers") << script.oneKeyboard;
+        RunCaps caps;
+        caps.inputFile = "one/answers";
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path("one");
+        caps.inputFile = "answers";
+        CappedRun run = runCapped({program, "--seed", std::to_string(seed)}, caps);
+        std::filesystem::current_path(here);
+        return run;
+    }
+
+    Stage stage;
+    JoinLine join;
+};
+
+class SameScreens : public NetworkDuel, public ::testing::WithParamInterface<DuelPlan> {};
+
+// With the same --seed on both, each screen is the game at one keyboard for the same
+// answers, the other side's answers shown after their prompts; the guest finds every
+// die the host sent in the seed; each program saves only its own player's file.
+TEST_P(SameScreens, AreTheOneKeyboardDuelWithTheOtherSidesAnswersShown)
+{
+    const DuelPlan& plan = GetParam();
+    const DuelScript script = scriptOf(plan);
+    if (plan.files) {
+        writeFiles(plan, "host", 1);
+        writeFiles(plan, "guest", 2);
+        writeFiles(plan, "one", 3);
+    }
+    const std::string seed = std::to_string(plan.seed);
+    Started& host = startHost(script.hostInput(), {"--seed", seed});
+    ASSERT_FALSE(join.code.empty()) << host.err;
+    Started& guest = startGuest(script.guestInput(join.code), {"--seed", seed});
+    ASSERT_TRUE(stage.waitForEnd(guest, 60s)) << guest.err;
+    ASSERT_TRUE(stage.waitForEnd(host, 10s)) << host.err;
+    const CappedRun alone = oneKeyboard(script, plan.seed);
+    ASSERT_EQ(alone.status, 0) << alone.describe();
+
+    EXPECT_EQ(host.status, 0) << host.err;
+    EXPECT_EQ(guest.status, 0) << guest.err;
+    std::string problem;
+    EXPECT_EQ(withoutEchoes(host.out, script.guest, plan.names[0], problem), alone.out);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(withoutEchoes(guest.out, script.host, plan.names[0], problem), alone.out);
+    EXPECT_EQ(problem, "");
+    EXPECT_TRUE(std::regex_search(
+        guest.err, std::regex("fair dice: all [0-9]+ draws the host sent came from the seed")))
+        << guest.err;
+    // Nothing but the duel on standard output: no escape sequence, nothing of the link.
+    EXPECT_EQ(host.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(guest.out.find("brannoch:"), std::string::npos);
+
+    if (plan.files) {
+        const auto contents = [](const std::string& path) {
+            std::ifstream file(path);
+            return std::string(std::istreambuf_iterator<char>(file), {});
+        };
+        EXPECT_EQ(contents("host/Ann.brn"), contents("one/Ann.brn"));
+        EXPECT_EQ(contents("guest/Bob.brn"), contents("one/Bob.brn"));
+        EXPECT_FALSE(std::filesystem::exists("host/Bob.brn"));
+        EXPECT_FALSE(std::filesystem::exists("guest/Ann.brn"));
+    }
+}
+
+std::string planName(const ::testing::TestParamInfo<DuelPlan>& info)
+{
+    return "Seed" + std::to_string(info.param.seed) + "Bouts" + std::to_string(info.param.bouts) +
+           (info.param.files ? "WithFiles" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Duels, SameScreens,
+                         ::testing::Values(DuelPlan{42, 1}, DuelPlan{7, 3}, DuelPlan{2024, 2, true},
+                                           DuelPlan{99, 1, false, {"Zo\xC3\xAB", "Bj\xC3\xB6rn"}}),
+                         planName);
+
+// The README's short duel with seed 42: Ann thrusts at Bob's chest with 10 dice, Bob
+// parries with 2 and dies.
+DuelScript readmeDuel()
+{
+    DuelScript script;
+    const auto answers = [](std::initializer_list<const char*> texts) {
+        std::vector<Answer> all;
+        for (const char* text : texts) {
+            all.push_back(Answer{text, false});
+        }
+        return all;
+    };
+    script.host = answers(
+        {"Ann", "n", "12", "5", "5", "5", "5", "5", "5", "2", "1", "2", "12", "10", "n", "n"});
+    script.host[10].secret = true;
+    script.guest =
+        answers({"Bob", "n", "12", "5", "5", "5", "5", "5", "5", "2", "0", "5", "2", "n", "n"});
+    script.oneKeyboard = "Ann\nBob\nn\n12\n12\n";
+    for (int attribute = 0; attribute < 12; ++attribute) {
+        script.oneKeyboard += "5\n";
+    }
+    script.oneKeyboard += "2\n2\n1\n0\n2\n12\n10\n5\n2\nn\nn\n";
+    return script;
+}
+
+TEST_F(NetworkDuel, AWrongCodeIsRefusedOnBothSidesAndTheRightOneThenJoins)
+{
+    const DuelScript script = readmeDuel();
+    Started& host = startHost(script.hostInput(), {"--seed", "42"});
+    ASSERT_FALSE(join.code.empty()) << host.err;
+    std::string wrong = join.code;
+    wrong[0] = wrong[0] == '9' ? '0' : static_cast<char>(wrong[0] + 1);
+    Started& stranger = startGuest(script.guestInput(wrong), {"--seed", "42"});
+    ASSERT_TRUE(stage.waitForEnd(stranger, 20s));
+    EXPECT_EQ(stranger.status, 5);
+    EXPECT_NE(stranger.err.find("the host refused the join code"), std::string::npos)
+        << stranger.err;
+    EXPECT_EQ(stranger.out, "");
+    EXPECT_TRUE(stage.waitUntil(
+        [&] { return host.err.find("tried to join with a wrong code") != std::string::npos; }, 5s))
+        << host.err;
+
+    Started& guest = startGuest(script.guestInput(join.code), {"--seed", "42"});
+    ASSERT_TRUE(stage.waitForEnd(guest, 30s)) << guest.err;
+    ASSERT_TRUE(stage.waitForEnd(host, 10s));
+    EXPECT_EQ(guest.status, 0) << guest.err;
+    EXPECT_EQ(host.status, 0) << host.err;
+    EXPECT_NE(guest.out.find("The body of Bob falls to the ground"), std::string::npos);
+}
+
+// A second guest is turned away while the first is in, and so is one whose --seed is
+// not the host's; the duel of the first goes on.
+TEST_F(NetworkDuel, TurnsAwayASecondGuestAndOneWithAnotherSeed)
+{
+    const DuelScript script = readmeDuel();
+    Started& host = startHost(script.hostInput(), {"--seed", "42"});
+    ASSERT_FALSE(join.code.empty()) << host.err;
+    Started& otherSeed = startGuest(script.guestInput(join.code), {"--seed", "43"});
+    ASSERT_TRUE(stage.waitForEnd(otherSeed, 20s));
+    EXPECT_EQ(otherSeed.status, 5);
+    EXPECT_NE(otherSeed.err.find("the same --seed"), std::string::npos) << otherSeed.err;
+
+    // The first guest stops before its last answers, so it is still in.
+    const std::string beforeTheEnd = script.guestInput(join.code);
+    Started& first =
+        startGuest(beforeTheEnd.substr(0, beforeTheEnd.size() - 4), {"--seed", "42"}, true);
+    ASSERT_TRUE(
+        stage.waitUntil([&] { return host.err.find("player 2 joined") != std::string::npos; }, 20s))
+        << host.err;
+    Started& second = startGuest(script.guestInput(join.code), {"--seed", "42"}, false, "one");
+    ASSERT_TRUE(stage.waitForEnd(second, 20s));
+    EXPECT_EQ(second.status, 5);
+    EXPECT_NE(second.err.find("already has its player 2"), std::string::npos) << second.err;
+    EXPECT_TRUE(stage.waitUntil(
+        [&] { return host.err.find("turned away a second player 2") != std::string::npos; }, 5s))
+        << host.err;
+
+    first.write("n\nn\n");
+    first.closeInput();
+    ASSERT_TRUE(stage.waitForEnd(first, 30s)) << first.err;
+    ASSERT_TRUE(stage.waitForEnd(host, 10s));
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(host.status, 0) << host.err;
+}
+
+// Without --seed both programs draw the seed; the guest checks every die the host sent
+// against it when the duel ends, however it ends.
+TEST_F(NetworkDuel, TheSeedBothDrewAccountsForEveryDie)
+{
+    DuelScript script = scriptOf(DuelPlan{5, 1});
+    Started& host = startHost(script.hostInput(), {}, true);
+    ASSERT_FALSE(join.code.empty()) << host.err;
+    Started& guest = startGuest(script.guestInput(join.code), {}, true);
+    // The answers fit other dice only so far: the first player whose answers run out
+    // leaves, and the other is told.
+    stage.waitUntil([&] { return !host.running || !guest.running; }, 2s);
+    host.closeInput();
+    guest.closeInput();
+    ASSERT_TRUE(stage.waitForEnd(guest, 20s)) << guest.err;
+    ASSERT_TRUE(stage.waitForEnd(host, 10s)) << host.err;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(
+        guest.err, found,
+        std::regex("fair dice: all ([0-9]+) draws the host sent came from the seed both "
+                   "programs drew")))
+        << guest.err;
+    EXPECT_GT(std::stoi(found[1]), 0);
+    EXPECT_TRUE(host.status == 0 || host.status == 3) << host.status << host.err;
+    EXPECT_TRUE(guest.status == 0 || guest.status == 3) << guest.status << guest.err;
+}
+
+// The version the real program reports, which a host in this process must share.
+std::string versionOfTheProgram()
+{
+    const CappedRun run = runCapped({program, "--version"});
+    std::string version = run.out.substr(std::string("brannoch ").size());
+    version.pop_back();
+    return version;
+}
+
+// The host's dice with one draw changed: what a host that bent a die would send.
+class ChangedDraw final : public DrawFeed {
+  public:
+    ChangedDraw(Link& link, std::size_t changed) : link_(link), changed_(changed) {}
+    int draw(std::uint32_t& state) override
+    {
+        int drawn = Random::next(state);
+        if (++count_ == changed_) {
+            drawn ^= 1;
+        }
+        link_.recordDraw(drawn);
+        return drawn;
+    }
+
+  private:
+    Link& link_;
+    std::size_t changed_;
+    std::size_t count_ = 0;
+};
+
+// A host played in this process on a thread, its answers from a pipe.
+struct HostHere {
+    explicit HostHere(const std::string& answers, std::optional<std::uint32_t> seed)
+        : input(pipeForReading(answers)), in(&input), console(in, out)
+    {
+        LinkSettings settings;
+        settings.side = Side::host;
+        settings.endpoint = Endpoint{"127.0.0.1", 0};
+        settings.version = versionOfTheProgram();
+        settings.seed = seed;
+        settings.notices = &notices;
+        link = std::make_unique<Link>(settings);
+        input.setWaiter(link.get());
+        link->listen();
+        joinLine = joinLineOf(notices.str()).value_or(JoinLine{});
+    }
+    ~HostHere()
+    {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+
+    static int pipeForReading(const std::string& text)
+    {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            return -1;
+        }
+        // The answers are short: the pipe holds them all.
+        if (write(ends[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+            return -1;
+        }
+        close(ends[1]);
+        return ends[0];
+    }
+
+    void play(DrawFeed& draws)
+    {
+        thread = std::thread([&] {
+            try {
+                link->waitForGuest();
+                NetworkIo io{console, input, notices};
+                playOverLink(*link, Side::host, io, &draws);
+            } catch (const LinkEnded& ended) {
+                status = ended.status;
+            }
+            done = true;
+        });
+    }
+
+    InputBuffer input;
+    std::istream in;
+    std::ostringstream out;
+    Console console;
+    std::ostringstream notices;
+    std::unique_ptr<Link> link;
+    JoinLine joinLine;
+    std::thread thread;
+    std::atomic<bool> done{false};
+    int status = 0;
+};
+
+class BentDice : public NetworkDuel, public ::testing::WithParamInterface<bool> {};
+
+// A host that changed a single die is caught by the guest's check at the end, with the
+// draw that first differs, whether the seed was given or drawn by both.
+TEST_P(BentDice, AreNamedByTheFirstDrawThatDiffers)
+{
+    const bool seedGiven = GetParam();
+    const DuelScript script = readmeDuel();
+    HostHere host(script.hostInput(), seedGiven ? std::optional<std::uint32_t>(42) : std::nullopt);
+    ASSERT_FALSE(host.joinLine.code.empty()) << host.notices.str();
+    ChangedDraw changed(*host.link, 5);
+    host.play(changed);
+    join = host.joinLine;
+    std::vector<std::string> seed;
+    if (seedGiven) {
+        seed = {"--seed", "42"};
+    }
+    Started& guest = startGuest(script.guestInput(join.code), seed);
+    ASSERT_TRUE(stage.waitForEnd(guest, 30s)) << guest.err;
+    stage.waitUntil([&] { return host.done.load(); }, 10s);
+    EXPECT_TRUE(std::regex_search(
+        guest.err, std::regex("unfair dice: draw 5 of [0-9]+ was [0-9]+ where the seed gives")))
+        << guest.err;
+    EXPECT_EQ(guest.err.find("fair dice: all"), std::string::npos) << guest.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BentDice, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Given" : "DrawnByBoth"; });
+
+// The guest drops in the middle of the bout and joins again with the same code: its
+// screen shows the duel so far again, and the duel ends exactly as without the drop.
+TEST_F(NetworkDuel, AGuestThatDropsJoinsAgainAndTheDuelEndsAsWithoutTheDrop)
+{
+    const DuelScript script = readmeDuel();
+    Started& whole = startHost(script.hostInput(), {"--seed", "42"});
+    Started& wholeGuest = startGuest(script.guestInput(join.code), {"--seed", "42"});
+    ASSERT_TRUE(stage.waitForEnd(wholeGuest, 30s));
+    ASSERT_TRUE(stage.waitForEnd(whole, 10s));
+    ASSERT_EQ(whole.status, 0) << whole.err;
+
+    // Bob has chosen his defence and is asked for his dice when his program drops.
+    const std::size_t dropAfter = script.guest.size() - 3;
+    Started& host = startHost(script.hostInput(), {"--seed", "42"});
+    std::string before = join.code + "\n";
+    std::string after = "";
+    for (std::size_t i = 0; i < script.guest.size(); ++i) {
+        (i < dropAfter ? before : after) += script.guest[i].text + "\n";
+    }
+    Started& dropped = startGuest(before, {"--seed", "42"}, true);
+    const std::string waiting = "how many dice does Bob want to put to defense out of 12?: ";
+    ASSERT_TRUE(stage.waitUntil([&] { return host.out.ends_with(waiting); }, 20s)) << host.out;
+    dropped.signal(SIGKILL);
+    ASSERT_TRUE(stage.waitUntil(
+        [&] { return host.err.find("lost the connection to Bob") != std::string::npos; }, 10s))
+        << host.err;
+
+    Started& again = startGuest(join.code + "\n" + after, {"--seed", "42"});
+    ASSERT_TRUE(stage.waitForEnd(again, 30s)) << again.err;
+    ASSERT_TRUE(stage.waitForEnd(host, 10s)) << host.err;
+    EXPECT_EQ(host.status, 0) << host.err;
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(host.out, whole.out);
+    EXPECT_NE(host.err.find("Bob joined again"), std::string::npos) << host.err;
+    EXPECT_NE(again.err.find("fair dice: all"), std::string::npos) << again.err;
+    // The duel so far is shown again, Bob's own answers with it.
+    EXPECT_TRUE(again.out.starts_with("BRANNOCH"));
+    EXPECT_NE(again.out.find("what is player 2's name?: Bob\n"), std::string::npos);
+    EXPECT_TRUE(again.out.ends_with(wholeGuest.out.substr(wholeGuest.out.rfind(waiting))));
+}
+
+// Ctrl-C on either side ends the duel for both: one line on each, 130 where it was
+// pressed and 3 on the other side; no file is written.
+class CtrlC : public NetworkDuel, public ::testing::WithParamInterface<Side> {};
+
+TEST_P(CtrlC, OnEitherSideEndsTheDuelForBoth)
+{
+    const DuelScript script = readmeDuel();
+    Started& host = startHost("Ann\nn\n12\n", {"--seed", "42"}, true);
+    Started& guest = startGuest(join.code + "\nBob\nn\n", {"--seed", "42"}, true);
+    // Both wait for Bob's pool: the guest at its keyboard, the host for the guest.
+    ASSERT_TRUE(stage.waitUntil(
+        [&] { return guest.out.ends_with("enter the size of the combat pool of Bob: "); }, 20s))
+        << guest.out << guest.err;
+    Started& pressed = GetParam() == Side::host ? host : guest;
+    Started& other = GetParam() == Side::host ? guest : host;
+    pressed.signal(SIGINT);
+    ASSERT_TRUE(stage.waitForEnd(pressed, 10s));
+    ASSERT_TRUE(stage.waitForEnd(other, 10s));
+    EXPECT_EQ(pressed.status, 130) << pressed.err;
+    EXPECT_EQ(other.status, 3) << other.err;
+    EXPECT_NE(pressed.err.find("you ended the duel"), std::string::npos) << pressed.err;
+    const std::string who = GetParam() == Side::host ? "Ann" : "Bob";
+    EXPECT_NE(other.err.find(who + " left the duel (Ctrl-C)"), std::string::npos) << other.err;
+    EXPECT_FALSE(std::filesystem::exists("host/Ann.brn"));
+    EXPECT_FALSE(std::filesystem::exists("guest/Bob.brn"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, CtrlC, ::testing::Values(Side::host, Side::guest),
+                         [](const auto& info) {
+                             return info.param == Side::host ? "Host" : "Guest";
+                         });
+
+} // namespace
