@@ -401,6 +401,10 @@ void Link::endIfLeft()
 
 void Link::serviceOnce(int inputFd, bool& inputReady, Clock::time_point until)
 {
+    // Frames read with others earlier (while joining, say) come first.
+    if (openBuffered()) {
+        return;
+    }
     const Clock::time_point now = Clock::now();
     Clock::time_point wake = until;
     std::vector<pollfd> watched;
@@ -890,7 +894,22 @@ void Link::join(std::string_view codeDigits)
 void Link::readChannel()
 {
     const bool open = channel_->read();
-    while (channel_) {
+    openBuffered();
+    if (!open && channel_) {
+        if (otherLeft_ || finishing_) {
+            // One of the two said goodbye first: this is no drop.
+            channel_.reset();
+            return;
+        }
+        dropGuest("brannoch: lost the connection to " + other(), linkStatus::lost);
+    }
+}
+
+// Opens the whole frames already read, as many as the duel can wait for.
+bool Link::openBuffered()
+{
+    bool opened = false;
+    while (channel_ && inbox_.size() < mostWaiting) {
         std::string fault;
         std::optional<std::string> plain = channel_->message(channel_->receiveKey, fault);
         if (!plain) {
@@ -905,15 +924,9 @@ void Link::readChannel()
             break;
         }
         dispatch(std::get<NetMessage>(read));
+        opened = true;
     }
-    if (!open && channel_) {
-        if (otherLeft_) {
-            // The other program said goodbye first: this is no drop.
-            channel_.reset();
-            return;
-        }
-        dropGuest("brannoch: lost the connection to " + other(), linkStatus::lost);
-    }
+    return opened;
 }
 
 void Link::dispatch(const NetMessage& message)

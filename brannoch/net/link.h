@@ -141,6 +141,7 @@ class Link final : public InputWaiter {
     void checkSignal();
     void endIfLeft();
     void readChannel();
+    bool openBuffered();
     void dispatch(const NetMessage& message);
     // The other program broke the rules: the guest's program ends; the host's closes the
     // connection and waits for a guest to join again.

@@ -55,7 +55,8 @@ Bytes32 randomBytes32()
     return bytes;
 }
 
-Key::Key() : bytes_(static_cast<unsigned char*>(sodium_malloc(32)))
+// Guarded memory needs libsodium ready; making it ready again costs nothing.
+Key::Key() : bytes_(secretsReady() ? static_cast<unsigned char*>(sodium_malloc(32)) : nullptr)
 {
     if (bytes_ == nullptr) {
         throw std::bad_alloc();
@@ -102,7 +103,7 @@ namespace {
 
 template <typename State> State* guarded()
 {
-    auto* state = static_cast<State*>(sodium_malloc(sizeof(State)));
+    auto* state = secretsReady() ? static_cast<State*>(sodium_malloc(sizeof(State))) : nullptr;
     if (state == nullptr) {
         throw std::bad_alloc();
     }

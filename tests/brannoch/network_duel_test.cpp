@@ -12,47 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "capped_run.h"
 #include "core/duel_state.h"
-#include "core/stream_buffers.h"
-#include "duel/network_duel.h"
 #include "duel/run_duel.h"
 #include "net/remote_player.h"
+#include "network_sides.h"
 #include "players/computer.h"
-#include "stage.h"
-#include "working_folder.h"
-
-using namespace std::chrono_literals;
 
 namespace {
-
-const std::string program = BRANNOCH_PROGRAM;
-
-// One answer as a player types it; secret: fighter 1's throw, which the guest's screen
-// shows as "*" until both have thrown.
-struct Answer {
-    std::string text;
-    bool secret = false;
-};
-
-// A whole duel as scripts of answers: each side's in the order its program asks them,
-// and all of them in the order the game at one keyboard asks them.
-struct DuelScript {
-    std::vector<Answer> host;
-    std::vector<Answer> guest;
-    std::string oneKeyboard;
-
-    std::string typed(const std::vector<Answer>& answers) const
-    {
-        std::string text;
-        for (const Answer& answer : answers) {
-            text += answer.text + "\n";
-        }
-        return text;
-    }
-    std::string hostInput() const { return typed(host); }
-    std::string guestInput(const std::string& code) const { return code + "\n" + typed(guest); }
-};
 
 // How the scripted duel goes: its fighters, how many bouts, and whether the character
 // files are opened and saved.
@@ -218,71 +184,7 @@ std::string withoutEchoes(const std::string& screen, const std::vector<Answer>& 
     return left + screen.substr(at);
 }
 
-// The join line the host prints on standard error: its port and its code.
-struct JoinLine {
-    std::string port;
-    std::string code;
-};
-
-std::optional<JoinLine> joinLineOf(const std::string& errors)
-{
-    std::smatch found;
-    static const std::regex line("--join 127\\.0\\.0\\.1:([0-9]+).*join code ([0-9-]+)");
-    if (!std::regex_search(errors, found, line)) {
-        return std::nullopt;
-    }
-    return JoinLine{found[1], found[2]};
-}
-
-// A host and its guests on one stage, each in a folder of its own.
-class NetworkDuel : public InWorkingFolder {
-  protected:
-    void SetUp() override
-    {
-        InWorkingFolder::SetUp();
-        for (const char* folder : {"host", "guest", "one"}) {
-            std::filesystem::create_directory(folder);
-        }
-    }
-
-    Started& startHost(const std::string& input, const std::vector<std::string>& more = {},
-                       bool keepInputOpen = false)
-    {
-        std::vector<std::string> arguments = {program, "--host", "127.0.0.1:0"};
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        Started& host = stage.start(arguments, "host", input, keepInputOpen);
-        stage.waitUntil([&] { return joinLineOf(host.err).has_value() || !host.running; }, 10s);
-        join = joinLineOf(host.err).value_or(JoinLine{});
-        return host;
-    }
-
-    Started& startGuest(const std::string& input, const std::vector<std::string>& more = {},
-                        bool keepInputOpen = false, const std::string& folder = "guest")
-    {
-        std::vector<std::string> arguments = {program, "--join", "127.0.0.1:" + join.port};
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        return stage.start(arguments, folder, input, keepInputOpen);
-    }
-
-    // The game at one keyboard with every answer, in the folder "one".
-    CappedRun oneKeyboard(const DuelScript& script, std::uint32_t seed)
-    {
-        std::ofstream("one/answers") << script.oneKeyboard;
-        RunCaps caps;
-        caps.inputFile = "one/answers";
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path("one");
-        caps.inputFile = "answers";
-        CappedRun run = runCapped({program, "--seed", std::to_string(seed)}, caps);
-        std::filesystem::current_path(here);
-        return run;
-    }
-
-    Stage stage;
-    JoinLine join;
-};
-
-class SameScreens : public NetworkDuel, public ::testing::WithParamInterface<DuelPlan> {};
+class SameScreens : public TwoMachines, public ::testing::WithParamInterface<DuelPlan> {};
 
 // With the same --seed on both, each screen is the game at one keyboard for the same
 // answers, the other side's answers shown after their prompts; the guest finds every
@@ -342,32 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Duels, SameScreens,
                                            DuelPlan{99, 1, false, {"Zo\xC3\xAB", "Bj\xC3\xB6rn"}}),
                          planName);
 
-// The README's short duel with seed 42: Ann thrusts at Bob's chest with 10 dice, Bob
-// parries with 2 and dies.
-DuelScript readmeDuel()
-{
-    DuelScript script;
-    const auto answers = [](std::initializer_list<const char*> texts) {
-        std::vector<Answer> all;
-        for (const char* text : texts) {
-            all.push_back(Answer{text, false});
-        }
-        return all;
-    };
-    script.host = answers(
-        {"Ann", "n", "12", "5", "5", "5", "5", "5", "5", "2", "1", "2", "12", "10", "n", "n"});
-    script.host[10].secret = true;
-    script.guest =
-        answers({"Bob", "n", "12", "5", "5", "5", "5", "5", "5", "2", "0", "5", "2", "n", "n"});
-    script.oneKeyboard = "Ann\nBob\nn\n12\n12\n";
-    for (int attribute = 0; attribute < 12; ++attribute) {
-        script.oneKeyboard += "5\n";
-    }
-    script.oneKeyboard += "2\n2\n1\n0\n2\n12\n10\n5\n2\nn\nn\n";
-    return script;
-}
-
-TEST_F(NetworkDuel, AWrongCodeIsRefusedOnBothSidesAndTheRightOneThenJoins)
+TEST_F(TwoMachines, AWrongCodeIsRefusedOnBothSidesAndTheRightOneThenJoins)
 {
     const DuelScript script = readmeDuel();
     Started& host = startHost(script.hostInput(), {"--seed", "42"});
@@ -394,7 +271,7 @@ TEST_F(NetworkDuel, AWrongCodeIsRefusedOnBothSidesAndTheRightOneThenJoins)
 
 // A second guest is turned away while the first is in, and so is one whose --seed is
 // not the host's; the duel of the first goes on.
-TEST_F(NetworkDuel, TurnsAwayASecondGuestAndOneWithAnotherSeed)
+TEST_F(TwoMachines, TurnsAwayASecondGuestAndOneWithAnotherSeed)
 {
     const DuelScript script = readmeDuel();
     Started& host = startHost(script.hostInput(), {"--seed", "42"});
@@ -429,7 +306,7 @@ TEST_F(NetworkDuel, TurnsAwayASecondGuestAndOneWithAnotherSeed)
 
 // Without --seed both programs draw the seed; the guest checks every die the host sent
 // against it when the duel ends, however it ends.
-TEST_F(NetworkDuel, TheSeedBothDrewAccountsForEveryDie)
+TEST_F(TwoMachines, TheSeedBothDrewAccountsForEveryDie)
 {
     DuelScript script = scriptOf(DuelPlan{5, 1});
     Started& host = startHost(script.hostInput(), {}, true);
@@ -453,15 +330,6 @@ TEST_F(NetworkDuel, TheSeedBothDrewAccountsForEveryDie)
     EXPECT_TRUE(guest.status == 0 || guest.status == 3) << guest.status << guest.err;
 }
 
-// The version the real program reports, which a host in this process must share.
-std::string versionOfTheProgram()
-{
-    const CappedRun run = runCapped({program, "--version"});
-    std::string version = run.out.substr(std::string("brannoch ").size());
-    version.pop_back();
-    return version;
-}
-
 // The host's dice with one draw changed: what a host that bent a die would send.
 class ChangedDraw final : public DrawFeed {
   public:
@@ -482,70 +350,7 @@ class ChangedDraw final : public DrawFeed {
     std::size_t count_ = 0;
 };
 
-// A host played in this process on a thread, its answers from a pipe.
-struct HostHere {
-    explicit HostHere(const std::string& answers, std::optional<std::uint32_t> seed)
-        : input(pipeForReading(answers)), in(&input), console(in, out)
-    {
-        LinkSettings settings;
-        settings.side = Side::host;
-        settings.endpoint = Endpoint{"127.0.0.1", 0};
-        settings.version = versionOfTheProgram();
-        settings.seed = seed;
-        settings.notices = &notices;
-        link = std::make_unique<Link>(settings);
-        input.setWaiter(link.get());
-        link->listen();
-        joinLine = joinLineOf(notices.str()).value_or(JoinLine{});
-    }
-    ~HostHere()
-    {
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
-
-    static int pipeForReading(const std::string& text)
-    {
-        int ends[2];
-        if (pipe(ends) != 0) {
-            return -1;
-        }
-        // The answers are short: the pipe holds them all.
-        if (write(ends[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-            return -1;
-        }
-        close(ends[1]);
-        return ends[0];
-    }
-
-    void play(DrawFeed& draws)
-    {
-        thread = std::thread([&] {
-            try {
-                link->waitForGuest();
-                NetworkIo io{console, input, notices};
-                playOverLink(*link, Side::host, io, &draws);
-            } catch (const LinkEnded& ended) {
-                status = ended.status;
-            }
-            done = true;
-        });
-    }
-
-    InputBuffer input;
-    std::istream in;
-    std::ostringstream out;
-    Console console;
-    std::ostringstream notices;
-    std::unique_ptr<Link> link;
-    JoinLine joinLine;
-    std::thread thread;
-    std::atomic<bool> done{false};
-    int status = 0;
-};
-
-class BentDice : public NetworkDuel, public ::testing::WithParamInterface<bool> {};
+class BentDice : public TwoMachines, public ::testing::WithParamInterface<bool> {};
 
 // A host that changed a single die is caught by the guest's check at the end, with the
 // draw that first differs, whether the seed was given or drawn by both.
@@ -553,10 +358,11 @@ TEST_P(BentDice, AreNamedByTheFirstDrawThatDiffers)
 {
     const bool seedGiven = GetParam();
     const DuelScript script = readmeDuel();
-    HostHere host(script.hostInput(), seedGiven ? std::optional<std::uint32_t>(42) : std::nullopt);
+    SideHere host(Side::host, script.hostInput(),
+                  seedGiven ? std::optional<std::uint32_t>(42) : std::nullopt);
     ASSERT_FALSE(host.joinLine.code.empty()) << host.notices.str();
     ChangedDraw changed(*host.link, 5);
-    host.play(changed);
+    host.play(&changed);
     join = host.joinLine;
     std::vector<std::string> seed;
     if (seedGiven) {
@@ -576,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BentDice, ::testing::Values(true, false),
 
 // The guest drops in the middle of the bout and joins again with the same code: its
 // screen shows the duel so far again, and the duel ends exactly as without the drop.
-TEST_F(NetworkDuel, AGuestThatDropsJoinsAgainAndTheDuelEndsAsWithoutTheDrop)
+TEST_F(TwoMachines, AGuestThatDropsJoinsAgainAndTheDuelEndsAsWithoutTheDrop)
 {
     const DuelScript script = readmeDuel();
     Started& whole = startHost(script.hostInput(), {"--seed", "42"});
@@ -617,7 +423,7 @@ TEST_F(NetworkDuel, AGuestThatDropsJoinsAgainAndTheDuelEndsAsWithoutTheDrop)
 
 // Ctrl-C on either side ends the duel for both: one line on each, 130 where it was
 // pressed and 3 on the other side; no file is written.
-class CtrlC : public NetworkDuel, public ::testing::WithParamInterface<Side> {};
+class CtrlC : public TwoMachines, public ::testing::WithParamInterface<Side> {};
 
 TEST_P(CtrlC, OnEitherSideEndsTheDuelForBoth)
 {
