@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential
     cmake
+    nlohmann-json3-dev # brannoch's JSON report: headers only, nothing at run time
     git
     libgtest-dev
     googletest

@@ -130,6 +130,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
     std::optional<std::string_view> computer;
     std::optional<Seat> policies[2];
     std::optional<std::string_view> simulate;
+    bool formatGiven = false;
     // The first option that only goes with --simulate, to refuse it without one.
     std::optional<std::string_view> simulationOption;
     std::vector<std::string_view> stray;
@@ -256,6 +257,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
             } else {
                 return refuse("the format must be table, csv or json, not " + quoted(value));
             }
+            formatGiven = true;
         } else if (option->name == "--sweep") {
             auto sweep = parseSweep(value);
             if (std::string* complaint = std::get_if<std::string>(&sweep)) {
@@ -310,6 +312,11 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
         if (simulation.sweep && simulation.showBout) {
             return refuse("options '--sweep' and '--show-bout' do not go together: a bout is "
                           "shown with the values of the files");
+        }
+        // A shown bout is the game's own text, in no format but the game's.
+        if (simulation.showBout && formatGiven) {
+            return refuse("options '--show-bout' and '--format' do not go together: a bout is "
+                          "shown as the game prints it");
         }
         if (simulation.showBout && *simulation.showBout >= simulation.bouts) {
             return refuse("there is no bout " + std::to_string(*simulation.showBout) + " in " +
@@ -404,9 +411,10 @@ std::string usageText()
            "                    pool, strength, toughness, endurance, health, willpower\n"
            "                    or reflex\n"
            "  --show-bout I     print bout I (0 to N - 1) as the game prints it, after the\n"
-           "                    command that replays it\n"
+           "                    command that replays it (not with --format or --sweep)\n"
            "A run on a terminal shows its progress on standard error; Ctrl-C stops it and\n"
-           "prints the figures of the bouts finished, marked partial (exit status 130).\n"
+           "prints, marked partial, the figures of the bouts finished from bout 0 up to the\n"
+           "first unfinished one, with the command that repeats them (exit status 130).\n"
            "\n"
            "Character files (NAME.brn) are read from and saved to the current directory.\n"
            "See brannoch(6) for the whole game.\n";

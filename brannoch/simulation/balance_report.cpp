@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "exchange/attack.h"
+#include "simulation/report_text.h"
 
 namespace {
 
@@ -129,6 +132,10 @@ constexpr std::string_view endingNames[] = {"a wound that ends the bout", "a com
 constexpr std::string_view endingKeys[] = {"wound", "coma", "draw", "counter"};
 
 constexpr std::string_view outcomeKeys[] = {"fighter1", "fighter2", "both", "neither"};
+// The outcomes' columns in CSV, where "fighter1" alone would not say whether it is the
+// name or the wins.
+constexpr std::string_view outcomeColumns[] = {"fighter1_wins", "fighter2_wins", "both_fall",
+                                               "neither_falls"};
 
 constexpr std::string_view attributeNames[] = {"pool",   "strength",  "toughness", "endurance",
                                                "health", "willpower", "reflex"};
@@ -186,38 +193,115 @@ struct Glance {
     }
 };
 
+// The main share with "± 1 %" where the interval reaches as far either side of it as
+// the figures show; otherwise, as with few bouts or a share near 0 or 100 %, with the
+// interval itself.
 std::string atAGlance(const RunDescription& run, const Tally& tally)
 {
     const Share first = shareOf(tally.outcomes[firstWins], tally.bouts);
-    const double half = 100 * std::max(first.share - first.low, first.high - first.share);
+    const double below = 100 * (first.share - first.low);
+    const double above = 100 * (first.high - first.share);
+    const double half = std::max(below, above);
     const Glance glance{half >= 0.95 ? 0 : 1};
     const std::uint64_t n = tally.bouts;
-    return label(run, 1) + " wins " + glance.share(tally.outcomes[firstWins], n) +
-           (run.utf8 ? " \u00B1 " : " +/- ") + printed("%.*f %%", glance.decimals, half) +
-           " of the bouts (" + label(run, 2) + " wins " +
-           glance.share(tally.outcomes[secondWins], n) + ", both fall " +
+    const std::string belowText = printed("%.*f %%", glance.decimals, below);
+    const std::string spread = belowText == printed("%.*f %%", glance.decimals, above)
+                                   ? (run.utf8 ? " \u00B1 " : " +/- ") +
+                                         printed("%.*f %%", glance.decimals, half) +
+                                         " of the bouts ("
+                                   : " of the bouts, 95 % interval " +
+                                         printed("%.*f - %.*f %%", glance.decimals, 100 * first.low,
+                                                 glance.decimals, 100 * first.high) +
+                                         " (";
+    return label(run, 1) + " wins " + glance.share(tally.outcomes[firstWins], n) + spread +
+           label(run, 2) + " wins " + glance.share(tally.outcomes[secondWins], n) + ", both fall " +
            glance.share(tally.outcomes[bothFall], n) + ", neither falls " +
            glance.share(tally.outcomes[neitherFalls], n) + ")\n";
 }
 
 std::string repeatHint(const RunDescription& run)
 {
+    // A run stopped early says under it which command repeats its figures.
+    if (run.partial) {
+        return printed("seed %u", run.seed);
+    }
     return printed("seed %u (--seed %u repeats the run)", run.seed, run.seed);
 }
 
-std::string partialLine(const RunDescription& run, const std::vector<ReportRow>& rows)
+// The command line that plays the first bouts of the run again, for values low to
+// high of a sweep, and so prints the figures of those bouts.
+std::string repeatCommand(const RunDescription& run, std::uint64_t bouts, int low, int high)
 {
-    std::uint64_t done = 0;
-    for (const ReportRow& row : rows) {
-        done += row.tally.bouts;
+    std::string command = "brannoch --simulate " + number(bouts) + " " + shellWord(run.files[0]) +
+                          " " + shellWord(run.files[1]) + printed(" --seed %u", run.seed);
+    for (int fighter = 1; fighter <= 2; ++fighter) {
+        const Seat seat = run.matchup.seats[static_cast<std::size_t>(fighter - 1)];
+        if (seat != Seat::smart) {
+            command += " --policy" + std::to_string(fighter) + " " + std::string(nameOf(seat));
+        }
     }
-    const std::string asked =
-        run.sweep
-            ? number(run.bouts) + " at each of " +
-                  std::to_string(std::int64_t{run.sweep->high} - run.sweep->low + 1) + " values"
-            : number(run.bouts);
-    return "PARTIAL: stopped after " + number(done) + " of " + asked +
-           " bouts; the figures are those of the bouts finished\n";
+    if (run.sweep) {
+        command += " --sweep " + std::string(run.sweep->attribute.name) + "=" +
+                   std::to_string(low) + ".." + std::to_string(high);
+    }
+    return "    " + command + "\n";
+}
+
+// A run stopped early counts only its bouts from bout 0 up to the first that did not
+// finish, the bouts a later run plays first; the commands that play exactly those.
+std::string partialLines(const RunDescription& run, const std::vector<ReportRow>& rows)
+{
+    if (!run.sweep) {
+        const std::uint64_t done = rows.empty() ? 0 : rows.front().tally.bouts;
+        std::string text =
+            "PARTIAL: stopped after " + number(done) + " of " + number(run.bouts) + " bouts";
+        if (done == 0) {
+            return text + "\n";
+        }
+        return text + ": the figures are those of bouts 0 to " + number(done - 1) +
+               ", and this repeats them:\n" + repeatCommand(run, done, 0, 0);
+    }
+    // The values played to the end, and the value the run stopped at.
+    const std::string attribute(run.sweep->attribute.name);
+    const bool lastWhole = !rows.empty() && rows.back().tally.bouts == run.bouts;
+    const int stoppedAt = rows.empty() ? run.sweep->low
+                          : lastWhole  ? rows.back().value + 1
+                                       : rows.back().value;
+    const std::uint64_t done = lastWhole || rows.empty() ? 0 : rows.back().tally.bouts;
+    const bool whole = stoppedAt > run.sweep->low;
+    std::string text = "PARTIAL: stopped at " + attribute + " " + std::to_string(stoppedAt) +
+                       " after " + number(done) + " of its " + number(run.bouts) + " bouts";
+    if (!whole && done == 0) {
+        return text + "\n";
+    }
+    const std::string values =
+        stoppedAt - 1 == run.sweep->low
+            ? std::to_string(run.sweep->low)
+            : std::to_string(run.sweep->low) + " to " + std::to_string(stoppedAt - 1);
+    const std::string bouts = "bouts 0 to " + number(done - 1);
+    if (whole && done > 0) {
+        return text + ": the figures are those of " + attribute + " " + values + " and of " +
+               bouts + " at " + std::to_string(stoppedAt) + ", and these repeat them:\n" +
+               repeatCommand(run, run.bouts, run.sweep->low, stoppedAt - 1) +
+               repeatCommand(run, done, stoppedAt, stoppedAt);
+    }
+    if (whole) {
+        return text + ": the figures are those of " + attribute + " " + values +
+               ", and this repeats them:\n" +
+               repeatCommand(run, run.bouts, run.sweep->low, stoppedAt - 1);
+    }
+    return text + ": the figures are those of " + bouts + ", and this repeats them:\n" +
+           repeatCommand(run, done, stoppedAt, stoppedAt);
+}
+
+// A file name on the screen: its control characters shown as '?', so that none of
+// them reaches the terminal.
+std::string shownFile(std::string text)
+{
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+    return text;
 }
 
 // The fighters' values, one line each; the swept value shows its range.
@@ -289,10 +373,14 @@ void endingTable(std::string& text, const Tally& tally)
     }
 }
 
+// What happened to each fighter: a column each, and the wounds in it are those the
+// fighter took.
 void woundTable(std::string& text, const RunDescription& run, const Tally& tally)
 {
     constexpr std::size_t first = 30;
-    constexpr std::size_t column = 16;
+    const std::string takenBy[] = {"taken by " + label(run, 1), "taken by " + label(run, 2)};
+    const std::size_t column =
+        std::max<std::size_t>(16, std::max(width(takenBy[0]), width(takenBy[1])) + 2);
     const FighterCounts* counts[] = {&tally.fighters[0], &tally.fighters[1]};
     const auto line = [&](std::string_view name, auto cell) {
         text += left(name, first);
@@ -312,7 +400,8 @@ void woundTable(std::string& text, const RunDescription& run, const Tally& tally
                                 : printed("%.2f", static_cast<double>(c.wounds) /
                                                       static_cast<double>(tally.bouts));
     });
-    text += "where the wounds landed\n";
+    text += left("where the wounds landed", first) + right(takenBy[0], column) +
+            right(takenBy[1], column) + "\n";
     const Locations& places = locations();
     const std::vector<std::uint64_t> byPlace[] = {places.count(*counts[0]),
                                                   places.count(*counts[1])};
@@ -326,7 +415,8 @@ void woundTable(std::string& text, const RunDescription& run, const Tally& tally
         }
         text += "\n";
     }
-    text += "how heavy they were (level)\n";
+    text += left("how heavy they were (level)", first) + right(takenBy[0], column) +
+            right(takenBy[1], column) + "\n";
     for (int level = 0; level < levelBuckets; ++level) {
         line("  " + std::string(levelNames[level]), [&](const FighterCounts& c) {
             return percent(c.woundsByLevel[static_cast<std::size_t>(level)], c.wounds);
@@ -353,6 +443,25 @@ std::string bar(double share, bool utf8)
     return drawn;
 }
 
+// The heading of the bars, which is their scale too: "0 % ── Ann wins ─── 100 %" spans
+// the 25 cells of a full bar; a name too long for that gets the words alone.
+std::string barHeading(const std::string& name, bool utf8)
+{
+    constexpr std::size_t cells = 25;
+    const std::string middle = " " + name + " wins ";
+    const std::size_t ends = std::string_view("0 % ").size() + std::string_view(" 100 %").size();
+    if (width(middle) + ends + 2 > cells) {
+        return name + " wins, bar 0 to 100 %";
+    }
+    const std::size_t rule = cells - ends - width(middle);
+    std::string heading = "0 % ";
+    for (std::size_t i = 0; i < rule; ++i) {
+        heading += i == rule / 2 ? middle : "";
+        heading += utf8 ? "\u2500" : "-";
+    }
+    return heading + " 100 %";
+}
+
 void sweepTable(std::string& text, const RunDescription& run, const std::vector<ReportRow>& rows)
 {
     const std::string_view attribute = run.sweep->attribute.name;
@@ -364,7 +473,7 @@ void sweepTable(std::string& text, const RunDescription& run, const std::vector<
     const std::size_t secondWidth = std::max<std::size_t>(10, width(label(run, 2)) + 7);
     text += right(attribute, valueWidth) + right(label(run, 1) + " wins", firstWidth) + "  " +
             left("95 % interval", 14) + right(label(run, 2) + " wins", secondWidth) +
-            right("passes", 8) + "\n";
+            right("passes", 8) + "  " + barHeading(label(run, 1), run.utf8) + "\n";
     for (const ReportRow& row : rows) {
         const Tally& tally = row.tally;
         const Share share = shareOf(tally.outcomes[firstWins], tally.bouts);
@@ -394,9 +503,9 @@ std::string tableReport(const RunDescription& run, const std::vector<ReportRow>&
         text += label(run, 1) + " against " + label(run, 2) + ": " + number(run.bouts) +
                 " bouts, " + repeatHint(run) + "\n";
     }
-    text += "fighters from " + run.files[0] + " and " + run.files[1] + "\n";
+    text += "fighters from " + shownFile(run.files[0]) + " and " + shownFile(run.files[1]) + "\n";
     if (run.partial) {
-        text += partialLine(run, rows);
+        text += partialLines(run, rows);
     }
     text += "\n";
     if (!run.sweep && !rows.empty()) {
@@ -427,10 +536,13 @@ std::string tableReport(const RunDescription& run, const std::vector<ReportRow>&
 
 namespace {
 
-std::string csvField(std::string_view text)
+// A cell of text: valid UTF-8 (see validUtf8), in quotes where it holds a comma, a
+// quote or a line end.
+std::string csvField(std::string_view bytes)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
+    const std::string text = validUtf8(bytes);
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
     }
     std::string quotedText = "\"";
     for (const char c : text) {
@@ -459,20 +571,22 @@ std::string fraction(double value)
 
 std::string csvReport(const RunDescription& run, const std::vector<ReportRow>& rows)
 {
-    std::vector<std::string> header = {"seed",    "bouts",   "partial",   "fighter1", "fighter2",
-                                       "policy1", "policy2", "attribute", "value"};
+    // Each column named once, so that a reader that keys cells by the header finds them all.
+    std::vector<std::string> header = {"seed",          "bouts",         "partial",
+                                       "fighter1_name", "fighter2_name", "policy1",
+                                       "policy2",       "attribute",     "value"};
     for (const std::string_view name : attributeNames) {
         header.push_back("fighter1_" + std::string(name));
     }
     for (const std::string_view name : attributeNames) {
         header.push_back("fighter2_" + std::string(name));
     }
-    for (const std::string_view key : outcomeKeys) {
-        header.push_back(std::string(key));
+    for (const std::string_view column : outcomeColumns) {
+        header.push_back(std::string(column));
     }
-    for (const std::string_view key : outcomeKeys) {
+    for (const std::string_view column : outcomeColumns) {
         for (const char* part : {"_share", "_low", "_high"}) {
-            header.push_back(std::string(key) + part);
+            header.push_back(std::string(column) + part);
         }
     }
     for (const char* name : {"passes_mean", "passes_median", "passes_p90"}) {
@@ -554,202 +668,139 @@ std::string csvReport(const RunDescription& run, const std::vector<ReportRow>& r
 
 namespace {
 
-std::string jsonString(std::string_view text)
+// The JSON document keeps its members in the order they are written.
+using Json = nlohmann::ordered_json;
+
+// A share or a mean to six decimals, as the figures are worth.
+double sixDecimals(double value)
 {
-    std::string escaped = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            escaped += '\\';
-            escaped += c;
-        } else if (byte < 0x20) {
-            escaped += printed("\\u%04x", byte);
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped + "\"";
+    return std::round(value * 1e6) / 1e6;
 }
 
-// A JSON object written a member at a time.
-class JsonObject {
-  public:
-    explicit JsonObject(std::string& text, std::string indent)
-        : text_(text), indent_(std::move(indent))
-    {
-        text_ += "{";
-    }
-    void member(std::string_view key, const std::string& value)
-    {
-        text_ += first_ ? "\n" : ",\n";
-        first_ = false;
-        text_ += indent_ + "  " + jsonString(key) + ": " + value;
-    }
-    void close() { text_ += first_ ? "}" : "\n" + indent_ + "}"; }
-    std::string inner() const { return indent_ + "  "; }
-
-  private:
-    std::string& text_;
-    std::string indent_;
-    bool first_ = true;
-};
-
-std::string jsonNumber(double value)
+// A name or a file name: as valid UTF-8 under key, and where that is not its bytes,
+// the bytes themselves as hex under key_bytes, so that nothing is lost.
+void textMember(Json& object, const std::string& key, std::string_view bytes)
 {
-    return printed("%.6f", value);
+    const std::string text = validUtf8(bytes);
+    object[key] = text;
+    if (text != bytes) {
+        object[key + "_bytes"] = hexBytes(bytes);
+    }
 }
 
-std::string fighterJson(const RunDescription& run, const Fighter& fighter, int number,
-                        const std::string& indent)
+Json fighterJson(const RunDescription& run, const Fighter& fighter, int number)
 {
-    std::string text;
-    JsonObject object(text, indent);
-    object.member("name", jsonString(fighter.name));
-    object.member("file", jsonString(run.files[static_cast<std::size_t>(number - 1)]));
-    object.member("policy", jsonString(policyOf(run, number)));
+    Json object = Json::object();
+    textMember(object, "name", fighter.name);
+    textMember(object, "file", run.files[static_cast<std::size_t>(number - 1)]);
+    object["policy"] = policyOf(run, number);
     for (std::size_t i = 0; i < std::size(attributeFields); ++i) {
-        object.member(attributeNames[i], std::to_string(fighter.*attributeFields[i]));
+        object[std::string(attributeNames[i])] = fighter.*attributeFields[i];
     }
-    object.close();
-    return text;
+    return object;
 }
 
 // The figures of one run or one value of a sweep, as members of object.
-void figuresJson(JsonObject& object, const Tally& tally)
+void figuresJson(Json& object, const Tally& tally)
 {
-    const std::string indent = object.inner();
-    object.member("bouts", number(tally.bouts));
-    {
-        std::string text;
-        JsonObject outcomes(text, indent);
-        for (std::size_t i = 0; i < tally.outcomes.size(); ++i) {
-            outcomes.member(outcomeKeys[i], number(tally.outcomes[i]));
+    object["bouts"] = tally.bouts;
+    Json outcomes = Json::object();
+    Json shares = Json::object();
+    for (std::size_t i = 0; i < tally.outcomes.size(); ++i) {
+        const std::string key(outcomeKeys[i]);
+        outcomes[key] = tally.outcomes[i];
+        if (tally.bouts == 0) {
+            shares[key] = nullptr;
+            continue;
         }
-        outcomes.close();
-        object.member("outcomes", text);
+        const Share share = shareOf(tally.outcomes[i], tally.bouts);
+        shares[key] = Json{{"share", sixDecimals(share.share)},
+                           {"low", sixDecimals(share.low)},
+                           {"high", sixDecimals(share.high)}};
     }
-    {
-        std::string text;
-        JsonObject shares(text, indent);
-        for (std::size_t i = 0; i < tally.outcomes.size(); ++i) {
-            std::string inner;
-            JsonObject share(inner, shares.inner());
-            if (tally.bouts > 0) {
-                const Share s = shareOf(tally.outcomes[i], tally.bouts);
-                share.member("share", jsonNumber(s.share));
-                share.member("low", jsonNumber(s.low));
-                share.member("high", jsonNumber(s.high));
-            }
-            share.close();
-            shares.member(outcomeKeys[i], tally.bouts > 0 ? inner : "null");
+    object["outcomes"] = std::move(outcomes);
+    object["shares"] = std::move(shares);
+
+    const Lengths lengths = lengthsOf(tally.passes);
+    Json passes = Json::object();
+    passes["mean"] = tally.bouts > 0 ? Json(sixDecimals(lengths.mean)) : Json(nullptr);
+    passes["median"] = tally.bouts > 0 ? Json(lengths.median) : Json(nullptr);
+    passes["p90"] = tally.bouts > 0 ? Json(lengths.ninetieth) : Json(nullptr);
+    Json counts = Json::object();
+    for (std::size_t k = 0; k < tally.passes.size(); ++k) {
+        if (tally.passes[k] != 0) {
+            counts[std::to_string(k)] = tally.passes[k];
         }
-        shares.close();
-        object.member("shares", text);
     }
-    {
-        std::string text;
-        JsonObject passes(text, indent);
-        const Lengths lengths = lengthsOf(tally.passes);
-        passes.member("mean", tally.bouts > 0 ? jsonNumber(lengths.mean) : "null");
-        passes.member("median", tally.bouts > 0 ? number(lengths.median) : "null");
-        passes.member("p90", tally.bouts > 0 ? number(lengths.ninetieth) : "null");
-        std::string counts;
-        JsonObject histogram(counts, passes.inner());
-        for (std::size_t k = 0; k < tally.passes.size(); ++k) {
-            if (tally.passes[k] != 0) {
-                histogram.member(std::to_string(k), number(tally.passes[k]));
-            }
-        }
-        histogram.close();
-        passes.member("counts", counts);
-        passes.close();
-        object.member("passes", text);
+    passes["counts"] = std::move(counts);
+    object["passes"] = std::move(passes);
+
+    Json endings = Json::object();
+    for (std::size_t i = 0; i < tally.endings.size(); ++i) {
+        endings[std::string(endingKeys[i])] = tally.endings[i];
     }
-    {
-        std::string text;
-        JsonObject endings(text, indent);
-        for (std::size_t i = 0; i < tally.endings.size(); ++i) {
-            endings.member(endingKeys[i], number(tally.endings[i]));
-        }
-        endings.close();
-        object.member("ended", text);
-    }
-    std::string list = "[";
+    object["ended"] = std::move(endings);
+
+    Json wounds = Json::array();
     const Locations& places = locations();
     for (std::size_t f = 0; f < tally.fighters.size(); ++f) {
         const FighterCounts& counts = tally.fighters[f];
-        std::string text;
-        JsonObject fighter(text, indent + "  ");
-        fighter.member("fighter", std::to_string(f + 1));
-        fighter.member("fellToWound", number(counts.fellToWound));
-        fighter.member("fellIntoComa", number(counts.fellIntoComa));
-        fighter.member("wounds", number(counts.wounds));
-        std::string at;
-        JsonObject where(at, fighter.inner());
+        Json fighter = Json::object();
+        fighter["fighter"] = f + 1;
+        fighter["fellToWound"] = counts.fellToWound;
+        fighter["fellIntoComa"] = counts.fellIntoComa;
+        fighter["wounds"] = counts.wounds;
+        Json where = Json::object();
         const std::vector<std::uint64_t> byPlace = places.count(counts);
         for (std::size_t place = 0; place < places.names.size(); ++place) {
-            where.member(places.names[place], number(byPlace[place]));
+            where[std::string(places.names[place])] = byPlace[place];
         }
-        where.close();
-        fighter.member("locations", at);
-        std::string levels;
-        JsonObject heavy(levels, fighter.inner());
+        fighter["locations"] = std::move(where);
+        Json heavy = Json::object();
         for (std::size_t level = 0; level < counts.woundsByLevel.size(); ++level) {
-            heavy.member(levelNames[level], number(counts.woundsByLevel[level]));
+            heavy[std::string(levelNames[level])] = counts.woundsByLevel[level];
         }
-        heavy.close();
-        fighter.member("levels", levels);
-        fighter.close();
-        list += (f == 0 ? "\n" : ",\n") + indent + "  " + text;
+        fighter["levels"] = std::move(heavy);
+        wounds.push_back(std::move(fighter));
     }
-    list += "\n" + indent + "]";
-    object.member("wounds", list);
+    object["wounds"] = std::move(wounds);
 }
 
 } // namespace
 
 std::string jsonReport(const RunDescription& run, const std::vector<ReportRow>& rows)
 {
-    std::string text;
-    JsonObject top(text, "");
-    top.member("seed", std::to_string(run.seed));
-    top.member("partial", run.partial ? "true" : "false");
-    std::string fighters = "[\n";
+    Json top = Json::object();
+    top["seed"] = run.seed;
+    top["partial"] = run.partial;
+    Json fighters = Json::array();
     for (int number = 1; number <= 2; ++number) {
-        fighters += "    " +
-                    fighterJson(run, run.matchup.fighters[static_cast<std::size_t>(number - 1)],
-                                number, "    ") +
-                    (number == 1 ? ",\n" : "\n");
+        fighters.push_back(
+            fighterJson(run, run.matchup.fighters[static_cast<std::size_t>(number - 1)], number));
     }
-    fighters += "  ]";
     if (!run.sweep) {
-        top.member("requested", number(run.bouts));
-        top.member("fighters", fighters);
+        top["requested"] = run.bouts;
+        top["fighters"] = std::move(fighters);
         const Tally empty;
         figuresJson(top, rows.empty() ? empty : rows.front().tally);
-        top.close();
-        return text + "\n";
+    } else {
+        top["bouts"] = run.bouts;
+        top["fighters"] = std::move(fighters);
+        Json sweep = Json::object();
+        sweep["attribute"] = std::string(run.sweep->attribute.name);
+        sweep["from"] = run.sweep->low;
+        sweep["to"] = run.sweep->high;
+        Json list = Json::array();
+        for (const ReportRow& row : rows) {
+            Json object = Json::object();
+            object["value"] = row.value;
+            figuresJson(object, row.tally);
+            list.push_back(std::move(object));
+        }
+        sweep["rows"] = std::move(list);
+        top["sweep"] = std::move(sweep);
     }
-    top.member("bouts", number(run.bouts));
-    top.member("fighters", fighters);
-    std::string sweep;
-    JsonObject swept(sweep, "  ");
-    swept.member("attribute", jsonString(run.sweep->attribute.name));
-    swept.member("from", std::to_string(run.sweep->low));
-    swept.member("to", std::to_string(run.sweep->high));
-    std::string list = "[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::string row;
-        JsonObject object(row, "      ");
-        object.member("value", std::to_string(rows[i].value));
-        figuresJson(object, rows[i].tally);
-        object.close();
-        list += (i == 0 ? "\n" : ",\n") + std::string("      ") + row;
-    }
-    list += rows.empty() ? "]" : "\n    ]";
-    swept.member("rows", list);
-    swept.close();
-    top.member("sweep", sweep);
-    top.close();
-    return text + "\n";
+    // Every text in the document is valid UTF-8 by now, so the strict writer never
+    // meets a byte it would refuse.
+    return top.dump(2) + "\n";
 }

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <exception>
 #include <istream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -114,6 +116,58 @@ struct alignas(64) NextBout {
     std::atomic<std::uint64_t> value{0};
 };
 
+// The counts of the bouts finished in one unbroken run from bout 0, the only bouts a
+// later run is sure to play again when this one is stopped: the threads finish their
+// runs of bouts out of order, and a run that finishes beyond a gap waits here, joined
+// with its neighbours, until the gap is filled. Runs finished, joined with those they
+// meet, leave at most one waiting run for each run still in play, so memory stays the
+// same however many bouts are played.
+class UnbrokenCounts {
+  public:
+    // The bouts first to end - 1 have finished, with these counts.
+    void add(std::uint64_t first, std::uint64_t end, Tally&& tally)
+    {
+        if (first == end) {
+            return;
+        }
+        const std::lock_guard lock(mutex_);
+        auto placed = waiting_.emplace(first, Waiting{end, std::move(tally)}).first;
+        if (placed != waiting_.begin()) {
+            const auto before = std::prev(placed);
+            if (before->second.end == first) {
+                before->second.tally.add(placed->second.tally);
+                before->second.end = end;
+                waiting_.erase(placed);
+                placed = before;
+            }
+        }
+        const auto after = std::next(placed);
+        if (after != waiting_.end() && after->first == placed->second.end) {
+            placed->second.tally.add(after->second.tally);
+            placed->second.end = after->second.end;
+            waiting_.erase(after);
+        }
+        if (placed->first == end_) {
+            counts_.add(placed->second.tally);
+            end_ = placed->second.end;
+            waiting_.erase(placed);
+        }
+    }
+
+    // The counts of bouts 0 up to the first that has not finished.
+    Tally take() { return std::move(counts_); }
+
+  private:
+    struct Waiting {
+        std::uint64_t end;
+        Tally tally;
+    };
+    std::mutex mutex_;
+    std::uint64_t end_ = 0;
+    Tally counts_;
+    std::map<std::uint64_t, Waiting> waiting_;
+};
+
 } // namespace
 
 std::uint32_t boutSeed(std::uint32_t seed, std::uint64_t bout)
@@ -179,7 +233,7 @@ Tally simulate(const Matchup& matchup, std::uint32_t seed, std::uint64_t count, 
         jobs = static_cast<unsigned>(count < 1 ? 1 : count);
     }
     NextBout next;
-    std::vector<Tally> tallies(jobs);
+    UnbrokenCounts unbroken;
     std::vector<std::exception_ptr> failures(jobs);
     std::mutex mutex;
     std::condition_variable finished;
@@ -191,8 +245,6 @@ Tally simulate(const Matchup& matchup, std::uint32_t seed, std::uint64_t count, 
     const auto work = [&](unsigned job) {
         try {
             SilentStreams streams;
-            // The thread's own counts, apart from the others' until the end.
-            Tally tally;
             // Bouts are taken a run at a time. The runs grow while bouts are quick, so
             // the threads seldom meet at the counter, and shrink while they are slow,
             // so that no thread waits long for another at the end and the progress
@@ -205,11 +257,14 @@ Tally simulate(const Matchup& matchup, std::uint32_t seed, std::uint64_t count, 
                 }
                 const std::uint64_t last = std::min(count, first + run);
                 const auto start = std::chrono::steady_clock::now();
+                // The run's own counts, apart from the others' until they meet.
+                Tally tally;
                 std::uint64_t played = 0;
                 for (std::uint64_t bout = first; bout < last && !stopped(); ++bout) {
                     playCountedBout(matchup, boutSeed(seed, bout), tally, streams);
                     ++played;
                 }
+                unbroken.add(first, first + played, std::move(tally));
                 if (control.done != nullptr) {
                     control.done->fetch_add(played, std::memory_order_relaxed);
                 }
@@ -220,7 +275,6 @@ Tally simulate(const Matchup& matchup, std::uint32_t seed, std::uint64_t count, 
                     run /= 2;
                 }
             }
-            tallies[job] = std::move(tally);
         } catch (...) {
             failures[job] = std::current_exception();
             // The others stop too: the run cannot give its counts.
@@ -270,11 +324,7 @@ Tally simulate(const Matchup& matchup, std::uint32_t seed, std::uint64_t count, 
         }
     }
     // Counts add up in any order, so the total is the same for any number of jobs.
-    Tally total;
-    for (const Tally& tally : tallies) {
-        total.add(tally);
-    }
-    return total;
+    return unbroken.take();
 }
 
 namespace {

@@ -82,7 +82,9 @@ struct RunControl {
 };
 
 // Plays bouts 0 to count - 1 of the run seeded with seed on jobs threads and returns
-// their counts; with a stop request, the counts of the bouts finished by then.
+// their counts. With a stop request, the counts of bouts 0 up to the first that had
+// not finished by then: exactly those of a run of that many bouts, whatever the
+// threads; bouts finished beyond it are left out.
 Tally simulate(const Matchup& matchup, std::uint32_t seed, std::uint64_t count, unsigned jobs,
                const RunControl& control = {});
 

@@ -177,6 +177,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "brannoch: a sweep reads ATTRIBUTE=LO..HI with whole numbers LO and HI, "
                     "not 'reflex=2..2147483648'" +
                         hint},
+        // A shown bout is the game's text: a format would be ignored, so it is refused.
+        RefusalCase{"ShownBoutInJson",
+                    {"--simulate", "5", "a", "b", "--show-bout", "1", "--format", "json"},
+                    "brannoch: options '--show-bout' and '--format' do not go together: a bout "
+                    "is shown as the game prints it" +
+                        hint},
+        RefusalCase{"ShownBoutEvenAsATable",
+                    {"--format=table", "--simulate", "5", "a", "b", "--show-bout", "1"},
+                    "brannoch: options '--show-bout' and '--format' do not go together: a bout "
+                    "is shown as the game prints it" +
+                        hint},
         RefusalCase{"HealthSweepFromZero",
                     {"--simulate", "5", "a", "b", "--sweep", "health=0..2"},
                     "brannoch: a sweep of health must start at 1 or more: below that the game "
@@ -255,13 +266,21 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::nullopt},
                       SimulationCase{"EveryOptionAndFilesLast",
                                      {"--seed=5", "--jobs", "3", "--format=json", "--policy2",
-                                      "random", "--show-bout", "7", "--simulate=8", "x/a.brn",
-                                      "b.brn"},
+                                      "random", "--simulate=8", "x/a.brn", "b.brn"},
                                      8,
                                      {"x/a.brn", "b.brn"},
                                      {Seat::smart, Seat::random},
                                      3u,
                                      Format::json,
+                                     std::nullopt},
+                      SimulationCase{"ShownBoutWithEveryOptionItTakes",
+                                     {"--seed=5", "--jobs", "3", "--policy2", "random",
+                                      "--show-bout", "7", "--simulate=8", "x/a.brn", "b.brn"},
+                                     8,
+                                     {"x/a.brn", "b.brn"},
+                                     {Seat::smart, Seat::random},
+                                     3u,
+                                     Format::table,
                                      7u},
                       SimulationCase{"MostBoutsAndJobs",
                                      {"--simulate", "9223372036854775807", "a", "b", "--jobs",

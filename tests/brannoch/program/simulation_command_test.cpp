@@ -1,5 +1,5 @@
 // The balance simulation as the command line asks for it: a sweep's row against a run
-// of a file that holds that value, and the CSV's cells under their columns.
+// of a file that holds that value, and the CSV's cells found by their columns' names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csv_reader.h"
 #include "program/command_line.h"
 #include "simulation/simulation_program.h"
 #include "working_folder.h"
@@ -77,45 +78,72 @@ TEST_F(SweepRow, PlaysTheBoutsOfAFileWithThatValue)
     EXPECT_NE(cellsWithoutTheSweep(sweep[1]), cellsWithoutTheSweep(plain[1]));
 }
 
-// Every CSV row has a cell under each column of the header, and the cell holds what the
-// column names: each fighter's values, and outcome counts that add up to the bouts.
-TEST_F(SweepRow, CsvCellsStandUnderTheirColumns)
+// Read by a reader that keys each row's cells by the header's names, as most scripts
+// and spreadsheets read CSV, every column is named once and every value stands under
+// its name: each fighter's name, policy and values, the swept value, counts that add
+// up to the bouts, and shares that are those of the counts.
+TEST_F(SweepRow, CsvCellsAreFoundByTheirColumnsNames)
 {
     std::ofstream("Ann.brn") << "12 5 4 6 5 4 5 3 1 ";
     std::ofstream("Bob.brn") << "10 6 5 5 5 5 6 0 0 ";
-    const std::vector<std::string> csv = lines(csvOf(
-        {"--simulate", "300", "Ann.brn", "Bob.brn", "--seed", "5", "--policy1", "random",
-         "--policy2", "random", "--sweep", "toughness=3..4", "--format", "csv", "--jobs", "2"}));
-    ASSERT_EQ(csv.size(), 3u);
-    auto cellsOf = [](const std::string& line) {
-        std::vector<std::string> cells;
-        std::stringstream stream(line + ",");
-        for (std::string cell; std::getline(stream, cell, ',');) {
-            cells.push_back(cell);
+    const CsvTable csv = readCsv(csvOf({"--simulate", "300", "Ann.brn", "Bob.brn", "--seed", "5",
+                                        "--policy1", "random", "--policy2", "random", "--sweep",
+                                        "toughness=3..4", "--format", "csv", "--jobs", "2"}));
+    ASSERT_EQ(csv.fault, "");
+    ASSERT_EQ(csv.rows.size(), 2u);
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+        std::map<std::string, std::string> cell = csv.rows[i];
+        for (const std::string& column : csv.header) {
+            EXPECT_NE(cell[column], "") << "row " << i << " has nothing under " << column;
         }
-        return cells;
-    };
-    const std::vector<std::string> header = cellsOf(csv[0]);
-    for (const int row : {1, 2}) {
-        const std::vector<std::string> cells = cellsOf(csv[static_cast<std::size_t>(row)]);
-        ASSERT_EQ(cells.size(), header.size()) << csv[static_cast<std::size_t>(row)];
-        // The names come first under "fighter1" and "fighter2", the counts of wins later.
-        std::map<std::string, std::string> cell;
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            cell[cell.contains(header[i]) ? header[i] + " wins" : header[i]] = cells[i];
-        }
-        EXPECT_EQ(cell["fighter1"], "Ann");
-        EXPECT_EQ(cell["fighter2"], "Bob");
+        EXPECT_EQ(cell["seed"], "5");
+        EXPECT_EQ(cell["bouts"], "300");
+        EXPECT_EQ(cell["partial"], "no");
+        EXPECT_EQ(cell["fighter1_name"], "Ann");
+        EXPECT_EQ(cell["fighter2_name"], "Bob");
+        EXPECT_EQ(cell["policy1"], "random");
+        EXPECT_EQ(cell["policy2"], "random");
+        EXPECT_EQ(cell["attribute"], "toughness");
+        EXPECT_EQ(cell["value"], std::to_string(3 + i));
         EXPECT_EQ(cell["fighter1_pool"], "12");
-        EXPECT_EQ(cell["fighter1_toughness"], std::to_string(2 + row));
+        EXPECT_EQ(cell["fighter1_toughness"], std::to_string(3 + i));
         EXPECT_EQ(cell["fighter1_endurance"], "6");
         EXPECT_EQ(cell["fighter2_pool"], "10");
         EXPECT_EQ(cell["fighter2_strength"], "6");
         EXPECT_EQ(cell["fighter2_reflex"], "6");
-        const long long sum = std::stoll(cell["fighter1 wins"]) +
-                              std::stoll(cell["fighter2 wins"]) + std::stoll(cell["both"]) +
-                              std::stoll(cell["neither"]);
-        EXPECT_EQ(sum, 300);
+        long long outcomes = 0;
+        for (const char* outcome :
+             {"fighter1_wins", "fighter2_wins", "both_fall", "neither_falls"}) {
+            const long long count = std::stoll(cell[outcome]);
+            outcomes += count;
+            EXPECT_NEAR(std::stod(cell[std::string(outcome) + "_share"]), count / 300.0, 1e-6);
+            EXPECT_LE(std::stod(cell[std::string(outcome) + "_low"]), count / 300.0);
+            EXPECT_GE(std::stod(cell[std::string(outcome) + "_high"]), count / 300.0);
+        }
+        EXPECT_EQ(outcomes, 300);
+        EXPECT_GT(std::stoll(cell["fighter1_wins"]), 0);
+        EXPECT_GT(std::stoll(cell["fighter2_wins"]), 0);
+        long long endings = 0;
+        for (const char* ending : {"ended_wound", "ended_coma", "ended_draw", "ended_counter"}) {
+            endings += std::stoll(cell[ending]);
+        }
+        EXPECT_EQ(endings, 300);
+        for (const std::string fighter : {"fighter1_", "fighter2_"}) {
+            long long levels = 0;
+            long long places = 0;
+            for (const std::string& column : csv.header) {
+                if (column.starts_with(fighter + "level_")) {
+                    levels += std::stoll(cell[column]);
+                } else if (column.starts_with(fighter + "at_")) {
+                    places += std::stoll(cell[column]);
+                }
+            }
+            EXPECT_EQ(levels, std::stoll(cell[fighter + "wounds"]));
+            EXPECT_EQ(places, std::stoll(cell[fighter + "wounds"]));
+            EXPECT_LE(std::stoll(cell[fighter + "fell_wound"]) +
+                          std::stoll(cell[fighter + "fell_coma"]),
+                      300);
+        }
     }
 }
 

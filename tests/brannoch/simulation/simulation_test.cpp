@@ -3,6 +3,7 @@
 // and the report of a run stopped before any bout finished.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/duel_state.h"
 #include "duel/run_duel.h"
 #include "simulation/balance_report.h"
+#include "simulation/report_text.h"
 #include "simulation/simulation.h"
 #include "simulation/simulation_program.h"
 #include "working_folder.h"
@@ -152,24 +156,25 @@ TEST(Simulation, CountsAreTheSameForAnyNumberOfJobs)
     EXPECT_NE(simulate(matchup, 6, 2000, 2), one);
 }
 
-TEST(Simulation, AStopRequestEndsTheRunWithTheBoutsFinished)
+// Stopped, a run counts only bouts 0 up to the first that had not finished, so that a
+// run of that many bouts repeats its figures exactly, whichever thread played what.
+TEST(Simulation, AStopRequestEndsTheRunWithTheBoutsARunOfThatLengthRepeats)
 {
-    std::atomic<bool> stop{false};
-    std::atomic<std::uint64_t> done{0};
-    RunControl control;
-    control.stop = &stop;
-    control.done = &done;
-    control.whileWaiting = [&] { stop = true; };
-    const Tally tally =
-        simulate(annAndBob(Seat::random, Seat::random), 5, UINT64_MAX / 2, 2, control);
-    EXPECT_TRUE(stop);
-    EXPECT_GT(tally.bouts, 0u);
-    EXPECT_EQ(tally.bouts, done.load());
-    std::uint64_t outcomes = 0;
-    for (const std::uint64_t count : tally.outcomes) {
-        outcomes += count;
+    const Matchup matchup = annAndBob(Seat::random, Seat::random);
+    for (const unsigned jobs : {1u, 2u, 3u}) {
+        std::atomic<bool> stop{false};
+        std::atomic<std::uint64_t> done{0};
+        RunControl control;
+        control.stop = &stop;
+        control.done = &done;
+        // Stopped once the threads have played a few thousand bouts between them.
+        control.whileWaiting = [&] { stop = done.load() > 3000; };
+        const Tally tally = simulate(matchup, 5, UINT64_MAX / 2, jobs, control);
+        EXPECT_TRUE(stop);
+        EXPECT_GT(tally.bouts, 0u);
+        EXPECT_LE(tally.bouts, done.load());
+        EXPECT_EQ(tally, simulate(matchup, 5, tally.bouts, 1)) << "with " << jobs << " jobs";
     }
-    EXPECT_EQ(outcomes, tally.bouts);
 }
 
 // A person who types any number the prompt's kind could take, at random; the game
@@ -357,6 +362,11 @@ TEST(Report, OfNoBoutFinishedSaysSoInEveryFormat)
     EXPECT_EQ(table.find("nan"), std::string::npos) << table;
 
     const std::string json = jsonReport(run, rows);
+    const nlohmann::json parsed = nlohmann::json::parse(json);
+    EXPECT_EQ(parsed["partial"], true);
+    EXPECT_EQ(parsed["bouts"], 0);
+    EXPECT_EQ(parsed["requested"], 1000);
+    EXPECT_TRUE(parsed["shares"]["fighter1"].is_null());
     EXPECT_NE(json.find("\"partial\": true"), std::string::npos) << json;
     EXPECT_NE(json.find("\"fighter1\": null"), std::string::npos) << json;
     EXPECT_NE(json.find("\"median\": null"), std::string::npos) << json;
@@ -369,3 +379,265 @@ TEST(Report, OfNoBoutFinishedSaysSoInEveryFormat)
 }
 
 } // namespace
+
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    std::string text; // as CSV and JSON write it
+};
+
+void PrintTo(const Utf8Case& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class ValidUtf8 : public ::testing::TestWithParam<Utf8Case> {};
+
+const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD
+
+TEST_P(ValidUtf8, ReplacesEachByteThatIsNotPartOfACharacter)
+{
+    EXPECT_EQ(validUtf8(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, ValidUtf8,
+    ::testing::Values(
+        Utf8Case{"Ascii", "Ann", "Ann"}, Utf8Case{"Empty", "", ""},
+        Utf8Case{"TwoBytes", "Zo\xC3\xAB", "Zo\xC3\xAB"},
+        Utf8Case{"ThreeBytes",
+                 "\xE2\x82\xAC"
+                 "5",
+                 "\xE2\x82\xAC"
+                 "5"},
+        Utf8Case{"FourBytes", "\xF0\x9F\x97\xA1", "\xF0\x9F\x97\xA1"},
+        Utf8Case{"HighestCodePoint", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        Utf8Case{"Latin1", "Zo\xEB", "Zo" + replacement},
+        Utf8Case{"Latin1BeforeAscii", "Zo\xEBl", "Zo" + replacement + "l"},
+        Utf8Case{"CutShort",
+                 "a\xE2\x82"
+                 "b",
+                 "a" + replacement + replacement + "b"},
+        Utf8Case{"CutAtTheEnd", "a\xF0\x9F\x97", "a" + replacement + replacement + replacement},
+        Utf8Case{"StrayContinuation", "\x80x", replacement + "x"},
+        Utf8Case{"Overlong", "\xC0\xAF", replacement + replacement},
+        Utf8Case{"OverlongThreeBytes", "\xE0\x80\xAF", replacement + replacement + replacement},
+        Utf8Case{"Surrogate", "\xED\xA0\x80", replacement + replacement + replacement},
+        Utf8Case{"PastU10FFFF", "\xF4\x90\x80\x80",
+                 replacement + replacement + replacement + replacement},
+        Utf8Case{"NeverInUtf8", "\xFE\xFF", replacement + replacement},
+        Utf8Case{"ControlBytesAreValid", "a\x01\x1F\x7F", "a\x01\x1F\x7F"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportText, HexGivesEveryByteAsTwoDigits)
+{
+    EXPECT_EQ(hexBytes("Zo\xEB"), "5a6feb");
+    EXPECT_EQ(hexBytes(std::string("\0\x7F\x80\xFF", 4)), "007f80ff");
+    EXPECT_EQ(hexBytes(""), "");
+}
+
+struct ShellCase {
+    std::string text;
+    std::string word;
+};
+
+class ShellWord : public ::testing::TestWithParam<ShellCase> {};
+
+// The word as written, and as bash reads it back, where bash is at hand.
+TEST_P(ShellWord, IsReadBackAsTheText)
+{
+    const std::string word = shellWord(GetParam().text);
+    EXPECT_EQ(word, GetParam().word);
+    if (!std::filesystem::exists("/bin/bash")) {
+        return;
+    }
+    FILE* shell = popen(("/bin/bash -c \"printf %s \"" + shellWord(word)).c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    std::string read;
+    for (int c; (c = std::fgetc(shell)) != EOF;) {
+        read += static_cast<char>(c);
+    }
+    EXPECT_EQ(pclose(shell), 0);
+    EXPECT_EQ(read, GetParam().text) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ShellWord,
+    ::testing::Values(ShellCase{"Ann.brn", "Ann.brn"},
+                      ShellCase{"../fighters/Zo\xC3\xAB.brn", "'../fighters/Zo\xC3\xAB.brn'"},
+                      ShellCase{"my folder/Ann.brn", "'my folder/Ann.brn'"},
+                      ShellCase{"it's.brn", "'it'\\''s.brn'"},
+                      ShellCase{"$HOME\\*.brn", "'$HOME\\*.brn'"},
+                      ShellCase{"tab\there/it's\\.brn", "$'tab\\011here/it\\'s\\\\.brn'"}));
+
+// A run of Ann against Bob, with bouts of counts made up for the reports.
+RunDescription madeUpRun(std::uint64_t bouts)
+{
+    RunDescription run;
+    run.seed = 8;
+    run.bouts = bouts;
+    run.matchup = annAndBob(Seat::smart, Seat::random);
+    run.files = {"Ann.brn", "my folder/Bob.brn"};
+    return run;
+}
+
+ReportRow madeUpRow(int value, std::uint64_t bouts, std::uint64_t firstWon)
+{
+    ReportRow row;
+    row.value = value;
+    row.tally.bouts = bouts;
+    row.tally.outcomes[firstWins] = firstWon;
+    row.tally.outcomes[secondWins] = bouts - firstWon;
+    row.tally.passes = {0, 0, bouts};
+    return row;
+}
+
+std::string lineHolding(const std::string& text, const std::string& piece)
+{
+    for (const std::string& line : lines(text)) {
+        if (line.find(piece) != std::string::npos) {
+            return line;
+        }
+    }
+    return "(no line holds '" + piece + "')";
+}
+
+// "± 28 %" around 100 % would reach past it: with few bouts the line gives the
+// interval itself, and keeps "±" where the interval reaches as far either side.
+TEST(Report, AtAGlanceGivesTheIntervalWhereItIsNotEvenAboutTheShare)
+{
+    RunDescription run = madeUpRun(10);
+    EXPECT_EQ(lineHolding(tableReport(run, {madeUpRow(0, 10, 10)}), "of the bouts"),
+              "Ann wins 100 % of the bouts, 95 % interval 72 - 100 % (Bob wins 0 %, both fall "
+              "0 %, neither falls 0 %)");
+    EXPECT_EQ(lineHolding(tableReport(run, {madeUpRow(0, 10, 6)}), "of the bouts"),
+              "Ann wins 60 % of the bouts, 95 % interval 31 - 83 % (Bob wins 40 %, both fall "
+              "0 %, neither falls 0 %)");
+    run.bouts = 1000;
+    EXPECT_EQ(lineHolding(tableReport(run, {madeUpRow(0, 1000, 612)}), "of the bouts"),
+              "Ann wins 61 % \u00B1 3 % of the bouts (Bob wins 39 %, both fall 0 %, neither "
+              "falls 0 %)");
+    run.utf8 = false;
+    EXPECT_EQ(lineHolding(tableReport(run, {madeUpRow(0, 1000, 500)}), "of the bouts"),
+              "Ann wins 50 % +/- 3 % of the bouts (Bob wins 50 %, both fall 0 %, neither "
+              "falls 0 %)");
+}
+
+// The columns of the wound tables are the wounds each fighter took, not dealt.
+TEST(Report, WoundTablesSayWhoTookTheWounds)
+{
+    const std::string table = tableReport(madeUpRun(10), {madeUpRow(0, 10, 6)});
+    EXPECT_EQ(lineHolding(table, "where the wounds landed"),
+              "where the wounds landed           taken by Ann    taken by Bob");
+    EXPECT_EQ(lineHolding(table, "how heavy they were"),
+              "how heavy they were (level)       taken by Ann    taken by Bob");
+}
+
+// Where on the screen, in characters, piece begins in line.
+std::size_t columnOf(const std::string& line, const std::string& piece)
+{
+    const std::size_t at = line.find(piece);
+    return at == std::string::npos
+               ? std::string::npos
+               : static_cast<std::size_t>(std::count_if(line.begin(),
+                                                        line.begin() + static_cast<long>(at),
+                                                        [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The bars have a heading that is their scale: it starts where they start and is as
+// wide as a full bar, 25 cells.
+TEST(Report, SweepBarsHaveAHeadingThatIsTheirScale)
+{
+    for (const bool utf8 : {true, false}) {
+        RunDescription run = madeUpRun(8);
+        run.sweep = Sweep{*sweepAttributeNamed("reflex"), 4, 5};
+        run.utf8 = utf8;
+        const std::string table = tableReport(run, {madeUpRow(4, 8, 8), madeUpRow(5, 8, 4)});
+        const std::string heading = utf8 ? "0 % \u2500\u2500 Ann wins \u2500\u2500\u2500 100 %"
+                                         : "0 % -- Ann wins --- 100 %";
+        const std::string header = lineHolding(table, "passes");
+        ASSERT_TRUE(header.ends_with("passes  " + heading)) << table;
+        const std::string full = lineHolding(table, "100.0 %");
+        const std::string half = lineHolding(table, "50.0 %");
+        const std::string block = utf8 ? "\u2588" : "#";
+        EXPECT_EQ(columnOf(full, block), columnOf(header, heading)) << table;
+        EXPECT_EQ(columnOf(half, block), columnOf(header, heading)) << table;
+        std::size_t cells = 0;
+        for (std::size_t at = full.find(block); at != std::string::npos;
+             at = full.find(block, at + 1)) {
+            ++cells;
+        }
+        EXPECT_EQ(cells, 25u) << full;
+        EXPECT_EQ(columnOf(header + "|", "|") - columnOf(header, heading), 25u) << header;
+    }
+}
+
+// A partial run says which bouts its figures are of and the command that repeats
+// exactly those; the seed alone would repeat the whole run, which is not what it shows.
+TEST(Report, OfAPartialRunGivesTheCommandThatRepeatsItsFigures)
+{
+    RunDescription run = madeUpRun(100000);
+    run.partial = true;
+    const std::string table = tableReport(run, {madeUpRow(0, 1234, 600)});
+    EXPECT_TRUE(table.starts_with("Ann against Bob: 100000 bouts, seed 8\n"
+                                  "fighters from Ann.brn and my folder/Bob.brn\n"
+                                  "PARTIAL: stopped after 1234 of 100000 bouts: the figures are "
+                                  "those of bouts 0 to 1233, and this repeats them:\n"
+                                  "    brannoch --simulate 1234 Ann.brn 'my folder/Bob.brn' "
+                                  "--seed 8 --policy2 random\n\n"))
+        << table;
+}
+
+struct PartialSweep {
+    const char* name;
+    std::vector<ReportRow> rows;
+    std::string lines;
+};
+
+void PrintTo(const PartialSweep& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class PartialSweepTest : public ::testing::TestWithParam<PartialSweep> {};
+
+TEST_P(PartialSweepTest, GivesTheCommandsThatRepeatItsFigures)
+{
+    RunDescription run = madeUpRun(500);
+    run.partial = true;
+    run.matchup.seats = {Seat::random, Seat::smart};
+    run.files = {"a/Ann.brn", "Bob.brn"};
+    run.sweep = Sweep{*sweepAttributeNamed("toughness"), 2, 6};
+    const std::string table = tableReport(run, GetParam().rows);
+    const std::string top =
+        "Ann's toughness from 2 to 6 against Bob: 500 bouts at each value, seed 8\n"
+        "fighters from a/Ann.brn and Bob.brn\n";
+    EXPECT_EQ(table.substr(0, top.size() + GetParam().lines.size() + 1),
+              top + GetParam().lines + "\n");
+}
+
+const std::string command = "    brannoch --simulate ";
+const std::string rest = " a/Ann.brn Bob.brn --seed 8 --policy1 random --sweep toughness=";
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, PartialSweepTest,
+    ::testing::Values(
+        PartialSweep{"InAValueAfterOthers",
+                     {madeUpRow(2, 500, 100), madeUpRow(3, 500, 200), madeUpRow(4, 120, 60)},
+                     "PARTIAL: stopped at toughness 4 after 120 of its 500 bouts: the figures "
+                     "are those of toughness 2 to 3 and of bouts 0 to 119 at 4, and these repeat "
+                     "them:\n" +
+                         command + "500" + rest + "2..3\n" + command + "120" + rest + "4..4\n"},
+        PartialSweep{"AtTheStartOfAValue",
+                     {madeUpRow(2, 500, 100)},
+                     "PARTIAL: stopped at toughness 3 after 0 of its 500 bouts: the figures are "
+                     "those of toughness 2, and this repeats them:\n" +
+                         command + "500" + rest + "2..2\n"},
+        PartialSweep{"InTheFirstValue",
+                     {madeUpRow(2, 77, 10)},
+                     "PARTIAL: stopped at toughness 2 after 77 of its 500 bouts: the figures are "
+                     "those of bouts 0 to 76, and this repeats them:\n" +
+                         command + "77" + rest + "2..2\n"},
+        PartialSweep{
+            "BeforeAnyBout", {}, "PARTIAL: stopped at toughness 2 after 0 of its 500 bouts\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
