@@ -114,7 +114,7 @@ void playOverLink(Link& link, Side side, NetworkIo& io, DrawFeed* draws)
     Duel duel{io.console, Random{}, DuelState{}};
     link.watch(&duel.state);
     Keyboard keyboard;
-    RelayedPlayer ownPlayer(link, keyboard, own);
+    RelayedPlayer ownPlayer(link, keyboard);
     RemotePlayer otherPlayer(link, 3 - own);
     duel.players[own - 1] = &ownPlayer;
     duel.players[2 - own] = &otherPlayer;

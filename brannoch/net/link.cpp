@@ -587,6 +587,7 @@ void Link::acceptGuests(int listener)
     pending_->greetBy = Clock::now() + greetWithin;
     pending_->hostNonce = randomBytes32();
     NetMessage hello(MessageKind::hostHello);
+    hello.value = protocolVersion;
     hello.text = settings_.version;
     hello.salt = keys_->salt;
     hello.bytes = pending_->hostNonce;
@@ -814,6 +815,7 @@ void Link::join(std::string_view codeDigits)
     }
     const Bytes32 guestNonce = randomBytes32();
     NetMessage mine(MessageKind::guestHello);
+    mine.value = protocolVersion;
     mine.text = settings_.version;
     mine.bytes = guestNonce;
     channel_->queueClear(mine);

@@ -79,7 +79,7 @@ std::string encodeMessage(const NetMessage& message)
     case MessageKind::hostHello:
     case MessageKind::guestHello:
         out.raw(protocolMagic);
-        out.u16(protocolVersion);
+        out.u16(static_cast<std::uint16_t>(message.value));
         out.u8(static_cast<std::uint8_t>(message.text.size()));
         out.raw(message.text);
         if (message.kind == MessageKind::hostHello) {

@@ -76,7 +76,7 @@ struct NetMessage {
     std::uint8_t what = 0;  // answer, letter: the question; file: its status; leave,
                             // refused: the reason; join, welcome: whether a seed is fixed
     std::int32_t value = 0; // answer: the number; letter: the letter; saved, throwOpened:
-                            // 0 or 1; join: the guest's seed
+                            // 0 or 1; join: the guest's seed; hellos: the protocol
     std::string text;       // name: the name; hellos: the program's version
     std::array<std::int32_t, 9> numbers{}; // file: the nine numbers
     Bytes32 bytes{};                       // hellos: the nonce; commitments, openings, seed halves

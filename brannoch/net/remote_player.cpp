@@ -101,8 +101,7 @@ bool RemotePlayer::value(Console& console, const SetUpQuestion& question, int& f
 
 // ----------------------------------------------------------------------- relayed player
 
-bool RelayedPlayer::relay(Console& console, std::uint8_t what, bool read, const Answers& accepted,
-                          int& field)
+bool RelayedPlayer::relay(std::uint8_t what, bool read, const Answers& accepted, int field)
 {
     if (!read || !accepted.contains(field)) {
         return read; // the rules ask again; nothing travels
@@ -113,7 +112,6 @@ bool RelayedPlayer::relay(Console& console, std::uint8_t what, bool read, const 
     message.value = field;
     link_.send(message);
     link_.nextTurn();
-    (void)console;
     return true;
 }
 
@@ -128,7 +126,7 @@ bool RelayedPlayer::answer(Console& console, const Question& question, int& fiel
     }
     const bool read = local_.answer(console, question, field);
     if (!isSecretThrow(question) || !read || !question.accepted.contains(field)) {
-        return relay(console, questionOf(question.decision), read, question.accepted, field);
+        return relay(questionOf(question.decision), read, question.accepted, field);
     }
     // The host's throw travels sealed; it is opened once the guest's has come.
     sealed_ = Sealed{field, randomBytes32()};
@@ -185,7 +183,7 @@ bool RelayedPlayer::value(Console& console, const SetUpQuestion& question, int& 
         return console.readNumber(field);
     }
     const bool read = local_.value(console, question, field);
-    return relay(console, questionOf(question.value), read, question.accepted, field);
+    return relay(questionOf(question.value), read, question.accepted, field);
 }
 
 // ------------------------------------------------------------------------ network table

@@ -35,10 +35,7 @@ class RemotePlayer final : public Player {
 // The fighter this program's player plays: local answers, sent on once accepted.
 class RelayedPlayer final : public Player {
   public:
-    RelayedPlayer(Link& link, Player& local, int fighter)
-        : link_(link), local_(local), fighter_(fighter)
-    {
-    }
+    RelayedPlayer(Link& link, Player& local) : link_(link), local_(local) {}
 
     bool answer(Console& console, const Question& question, int& field) override;
     bool name(Console& console, int fighter, std::string& name) override;
@@ -46,11 +43,10 @@ class RelayedPlayer final : public Player {
     bool reveal(Console& console, const Question& question, int& field) override;
 
   private:
-    bool relay(Console& console, std::uint8_t what, bool read, const Answers& accepted, int& field);
+    bool relay(std::uint8_t what, bool read, const Answers& accepted, int field);
 
     Link& link_;
     Player& local_;
-    int fighter_;
     // The host's own throw, sealed until the guest's has come: the throw and the bytes
     // that open its commitment.
     struct Sealed {

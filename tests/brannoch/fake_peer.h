@@ -145,6 +145,7 @@ class FakePeer {
         }
         const Bytes32 nonce = randomBytes32();
         NetMessage mine(MessageKind::guestHello);
+        mine.value = protocolVersion;
         mine.text = version;
         mine.bytes = nonce;
         sendClear(mine);
