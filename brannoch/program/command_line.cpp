@@ -135,7 +135,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
     SimulationOptions& simulation = line.simulation;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             line.action = CommandLine::Action::help;
             return line;
         }
@@ -309,7 +309,7 @@ std::string usageText()
            "  --policy2 P       how the computer plays fighter 2: P is smart (the\n"
            "                    default, as well as it can) or random (any answer the\n"
            "                    question accepts)\n"
-           "  --help            show this help and exit\n"
+           "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"
            "The computer answers its fighter's questions in the bouts and shows each\n"
