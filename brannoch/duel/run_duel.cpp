@@ -43,7 +43,8 @@ void save(Duel& duel, int number)
     fighter.fileName = fighter.name + ".brn";
     const SaveResult result = saveCharacter(fighter);
     if (!result.saved) {
-        std::cerr << "brannoch: cannot save " << fighter.fileName << ": " << result.reason << '\n';
+        std::cerr << "brannoch: cannot save " << escapeControlBytes(fighter.fileName) << ": "
+                  << result.reason << '\n';
     }
     duel.console.print(result.saved ? savedLine[number - 1] : notSavedLine[number - 1],
                        fighter.fileName);
