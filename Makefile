@@ -1,8 +1,14 @@
 # Set-up, build and test in one step each; see the README.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The build tool CMake runs is a make below this one: no lines about entering its folders.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test roller clean
+# The parts besides the console game, each on or off.
+EVERY_PART := -DBRANNOCH_BUILD_ROLLER=ON -DBRANNOCH_BUILD_TESTS=ON -DBRANNOCH_BUILD_BENCH=ON
+GAME_ALONE := -DBRANNOCH_BUILD_ROLLER=OFF -DBRANNOCH_BUILD_TESTS=OFF -DBRANNOCH_BUILD_BENCH=OFF
+
+.PHONY: all deps configure build run configure-game test roller clean
 
 all: build
 
@@ -10,18 +16,28 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(EVERY_PART) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@./$(BUILD)/brannoch/brannoch
+# `make run` installs and builds only what the game needs, and starts it with ARGS
+# (make run ARGS="--computer 2"). A fresh build folder is configured with the game alone;
+# one configured before keeps its parts, and only the game is built in it.
+configure-game:
+	@bash scripts/install-deps.sh game
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		$(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GAME_ALONE)) $(CMAKE_FLAGS) >/dev/null
+
+run: configure-game
+	@cmake --build $(BUILD) -j $(JOBS) --target brannoch
+	@./$(BUILD)/brannoch/brannoch $(ARGS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-roller: build
+roller: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target BrannochRoller
 	@./$(BUILD)/BrannochRoller/BrannochRoller
 
 clean:
