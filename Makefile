@@ -41,16 +41,20 @@ roller: configure
 	@./$(BUILD)/BrannochRoller/BrannochRoller
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)
 
-# The Debian package: build/brannoch_VERSION-RELEASE_ARCH.deb. Only what goes into it is
-# built (the target package of CMake would build everything first); cpack then installs
-# it into a staging folder and packs it.
+# The Debian package: build-package/brannoch_VERSION-RELEASE_ARCH.deb, built in a folder
+# of its own with both programs and without the tests and benchmarks, so that `build/`
+# stays as it was. Only what goes into the package is built; cpack then installs it into
+# a staging folder and packs it.
+PACKAGE_BUILD ?= build-package
 .PHONY: package
 
-package: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target brannoch_package_contents
-	@cd $(BUILD) && cpack --config CPackConfig.cmake
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRANNOCH_BUILD_ROLLER=ON \
+		-DBRANNOCH_BUILD_TESTS=OFF -DBRANNOCH_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target brannoch_package_contents
+	@cd $(PACKAGE_BUILD) && cpack --config CPackConfig.cmake
 
 # The README's pictures of the roller's four windows, taken from the real program under
 # Xvfb by the screenshot run, into docs/screenshots/.
