@@ -1,4 +1,4 @@
-# Set-up, build and test in one step each; see the README.
+# Set-up, build and test in one step each; see the README and docs/DEVELOPING.md.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The build tool CMake runs is a make below this one: no lines about entering its folders.
@@ -103,7 +103,7 @@ roller-soak: build
 	@QT_QPA_PLATFORM=offscreen ROLLER_RANDOM_STEPS=$(STEPS) \
 		./$(BUILD)/tests/BrannochRoller/roller_random_input_test
 
-# Speed figures (a few minutes; not part of the tests or CI): see the README.
+# Speed figures (a few minutes; not part of the tests or CI): see docs/DEVELOPING.md.
 .PHONY: bench
 bench: build
 	@bash bench/run_bench.sh $(BUILD)
