@@ -86,9 +86,14 @@ constexpr ValueOption valueOptions[] = {
     {"--show-bout", "the number of a bout", true},
 };
 
+// Built by appending: GCC 12 at -O3 takes the insertion at the front that "'" + text
+// makes for an overlapping copy and warns (-Wrestrict) from the string header.
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string shown = "'";
+    shown += text;
+    shown += '\'';
+    return shown;
 }
 
 // Reads "ATTRIBUTE=LO..HI"; a complaint when it cannot be used.
