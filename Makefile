@@ -1,8 +1,14 @@
-# Set-up, build and test in one step each; see the README.
+# Set-up, build and test in one step each; see the README and docs/DEVELOPING.md.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The build tool CMake runs is a make below this one: no lines about entering its folders.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test roller clean
+# The parts besides the console game, each on or off.
+EVERY_PART := -DBRANNOCH_BUILD_ROLLER=ON -DBRANNOCH_BUILD_TESTS=ON -DBRANNOCH_BUILD_BENCH=ON
+GAME_ALONE := -DBRANNOCH_BUILD_ROLLER=OFF -DBRANNOCH_BUILD_TESTS=OFF -DBRANNOCH_BUILD_BENCH=OFF
+
+.PHONY: all deps configure build run configure-game test roller clean
 
 all: build
 
@@ -10,31 +16,45 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(EVERY_PART) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@./$(BUILD)/brannoch/brannoch
+# `make run` installs and builds only what the game needs, and starts it with ARGS
+# (make run ARGS="--computer 2"). A fresh build folder is configured with the game alone;
+# one configured before keeps its parts, and only the game is built in it.
+configure-game:
+	@bash scripts/install-deps.sh game
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		$(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GAME_ALONE)) $(CMAKE_FLAGS) >/dev/null
+
+run: configure-game
+	@cmake --build $(BUILD) -j $(JOBS) --target brannoch
+	@./$(BUILD)/brannoch/brannoch $(ARGS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-roller: build
+roller: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target BrannochRoller
 	@./$(BUILD)/BrannochRoller/BrannochRoller
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)
 
-# The Debian package: build/brannoch_VERSION-RELEASE_ARCH.deb. Only what goes into it is
-# built (the target package of CMake would build everything first); cpack then installs
-# it into a staging folder and packs it.
+# The Debian package: build-package/brannoch_VERSION-RELEASE_ARCH.deb, built in a folder
+# of its own with both programs and without the tests and benchmarks, so that `build/`
+# stays as it was. Only what goes into the package is built; cpack then installs it into
+# a staging folder and packs it.
+PACKAGE_BUILD ?= build-package
 .PHONY: package
 
-package: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target brannoch_package_contents
-	@cd $(BUILD) && cpack --config CPackConfig.cmake
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRANNOCH_BUILD_ROLLER=ON \
+		-DBRANNOCH_BUILD_TESTS=OFF -DBRANNOCH_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target brannoch_package_contents
+	@cd $(PACKAGE_BUILD) && cpack --config CPackConfig.cmake
 
 # The README's pictures of the roller's four windows, taken from the real program under
 # Xvfb by the screenshot run, into docs/screenshots/.
@@ -83,7 +103,7 @@ roller-soak: build
 	@QT_QPA_PLATFORM=offscreen ROLLER_RANDOM_STEPS=$(STEPS) \
 		./$(BUILD)/tests/BrannochRoller/roller_random_input_test
 
-# Speed figures (a few minutes; not part of the tests or CI): see the README.
+# Speed figures (a few minutes; not part of the tests or CI): see docs/DEVELOPING.md.
 .PHONY: bench
 bench: build
 	@bash bench/run_bench.sh $(BUILD)

@@ -3,7 +3,7 @@
 # lintian with no error, the roller's desktop entry and AppStream metainfo valid, the manual
 # pages free of warnings, the menu entry's command and icon in the package, and the
 # run-time libraries worked out from the binaries.
-# Usage: scripts/check-package.sh build/brannoch_VERSION_ARCH.deb
+# Usage: scripts/check-package.sh build-package/brannoch_VERSION_ARCH.deb
 set -euo pipefail
 
 if [[ $# -ne 1 || ! -f "$1" ]]; then

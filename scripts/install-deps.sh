@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs to build and test, and only those
-# not installed yet. Without root it prints the command to run instead.
+# Installs the Debian packages the project needs, and only those not installed yet.
+# Without root it prints the command to run instead.
+#
+#   install-deps.sh        everything: both programs, the tests, the package, fuzzing and
+#                          the benchmarks (make test, make build and the others)
+#   install-deps.sh game   only what building the console game needs (make run)
 set -euo pipefail
 
-packages=(
+# The console game needs a C++ compiler, CMake, the JSON library of its reports and
+# libsodium for the duel on two machines.
+game=(
     build-essential
     cmake
     nlohmann-json3-dev # brannoch's JSON report: headers only, nothing at run time
+    libsodium-dev      # the keys, sealing and hashes of a network duel
+)
+
+# The roller, the tests and the developer's tools.
+rest=(
     git
     libgtest-dev
     googletest
-    libsodium-dev # the keys, sealing and hashes of a network duel
-    pkgconf
     libbenchmark-dev
     qt6-base-dev
     libjpeg-dev # the roller decodes its pictures with libjpeg
@@ -25,7 +34,7 @@ packages=(
 # The Debian package (make package) and its checks in CI: dpkg-shlibdeps, lintian,
 # desktop-file-validate, appstreamcli, man and groff, and xwininfo to see the installed
 # roller's window.
-packages+=(
+rest+=(
     dpkg-dev
     lintian
     desktop-file-utils
@@ -36,14 +45,23 @@ packages+=(
 )
 
 # libFuzzer and its sanitizers come with clang (make fuzz).
-packages+=(
+rest+=(
     clang
     libclang-rt-14-dev
 )
 
 # make bench: the window probe watches the roller's first drawing through the X
 # DAMAGE extension, found with pkg-config.
-packages+=(libxcb-damage0-dev)
+rest+=(libxcb-damage0-dev pkgconf)
+
+case $# in
+0) packages=("${game[@]}" "${rest[@]}") ;;
+1) [[ "$1" == game ]] && packages=("${game[@]}") ;;
+esac
+if [[ -z "${packages+set}" ]]; then
+    echo "usage: $0 [game]" >&2
+    exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # their installed paths (the roller with its menu entry's command, under Xvfb) and reads both
 # manual pages; then removes it and checks that nothing of it is left in /usr, and does the
 # same once more with a purge. Needs root; without it the round trip is skipped with a
-# message. Usage: scripts/package-round-trip.sh build/brannoch_VERSION_ARCH.deb
+# message. Usage: scripts/package-round-trip.sh build-package/brannoch_VERSION_ARCH.deb
 set -euo pipefail
 
 if [[ $# -ne 1 || ! -f "$1" ]]; then

@@ -99,7 +99,72 @@ class FileSizeSignalIgnored {
     struct sigaction previous_ {};
 };
 
+// The length of the well-formed UTF-8 character of two bytes or more at the start of
+// text that is no C1 control (U+0080 to U+009F), or 0.
+std::size_t printableUtf8Length(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+        least = 0xA0; // below it, the C1 controls and overlong forms
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+        least = 0x10000;
+    }
+    if (length == 0 || text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        code = (code << 6) | (byte(i) & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code >= least && code <= 0x10FFFF && !surrogate ? length : 0;
+}
+
 } // namespace
+
+std::string escapeControlBytes(std::string_view text)
+{
+    constexpr char hex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '\\') {
+            shown += "\\\\";
+            ++at;
+            continue;
+        }
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += text[at++];
+            continue;
+        }
+        const std::size_t length = byte >= 0x80 ? printableUtf8Length(text.substr(at)) : 0;
+        if (length > 0) {
+            shown += text.substr(at, length);
+            at += length;
+            continue;
+        }
+        shown += "\\x";
+        shown += hex[byte >> 4];
+        shown += hex[byte & 0x0Fu];
+        ++at;
+    }
+    return shown;
+}
 
 bool canNameFile(const std::string& name)
 {

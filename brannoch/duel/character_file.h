@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/duel_state.h"
 
@@ -29,6 +30,12 @@ struct SaveResult {
     bool saved = false;
     std::string reason;
 };
+
+// A file name as a line on standard error shows it: control bytes (C0, DEL and the C1
+// controls, raw or encoded as UTF-8), bytes of broken UTF-8 and the backslash itself
+// become "\xHH" and "\\", so a name can neither move the cursor nor change the colours
+// of the terminal it is shown on. Well-formed UTF-8 text stays as it is.
+std::string escapeControlBytes(std::string_view text);
 
 // Writes the nine numbers to the fighter's fileName so that the file is replaced
 // only once they are all safely written; on any failure the old file stays as it

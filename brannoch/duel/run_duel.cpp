@@ -43,7 +43,8 @@ void saveFighter(Duel& duel, CharacterFiles& files, int number)
     fighter.fileName = fighter.name + ".brn";
     const SaveResult result = files.save(number, fighter);
     if (!result.saved && !result.reason.empty()) {
-        std::cerr << "brannoch: cannot save " << fighter.fileName << ": " << result.reason << '\n';
+        std::cerr << "brannoch: cannot save " << escapeControlBytes(fighter.fileName) << ": "
+                  << result.reason << '\n';
     }
     duel.console.print(result.saved ? savedLine[number - 1] : notSavedLine[number - 1],
                        fighter.fileName);

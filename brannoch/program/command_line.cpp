@@ -87,9 +87,14 @@ constexpr ValueOption valueOptions[] = {
     {"--join", "the host's address, HOST or HOST:PORT"},
 };
 
+// Built by appending: GCC 12 at -O3 takes the insertion at the front that "'" + text
+// makes for an overlapping copy and warns (-Wrestrict) from the string header.
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string shown = "'";
+    shown += text;
+    shown += '\'';
+    return shown;
 }
 
 // Reads "ATTRIBUTE=LO..HI"; a complaint when it cannot be used.
@@ -139,7 +144,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
     std::optional<std::string_view> network;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             line.action = CommandLine::Action::help;
             return line;
         }
@@ -370,7 +375,7 @@ std::string usageText()
            "  --policy2 P       how the computer plays fighter 2: P is smart (the\n"
            "                    default, as well as it can) or random (any answer the\n"
            "                    question accepts)\n"
-           "  --help            show this help and exit\n"
+           "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"
            "The computer answers its fighter's questions in the bouts and shows each\n"

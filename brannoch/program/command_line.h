@@ -29,7 +29,7 @@ struct CommandLine {
     std::string complaint;
 };
 
-// Reads the arguments after the program's name, left to right: --help and --version
+// Reads the arguments after the program's name, left to right: --help (or -h) and --version
 // answer at once, the first fault refuses the whole line.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 

@@ -1,7 +1,7 @@
 #!/bin/sh
-# The real program's command line: --help and --version answer without playing, a bad
-# line is refused with one line on standard error and status 2 before anything is read
-# or printed, and --seed N replays exactly the duel the clock would give at second N.
+# The real program's command line: --help (or -h) and --version answer without playing,
+# a bad line is refused with one line on standard error and status 2 before anything is
+# read or printed, and --seed N replays exactly the duel the clock would give at second N.
 set -u
 program=$1
 frozen_clock=$2
@@ -36,6 +36,13 @@ for option in '--simulate N FILE1 FILE2' '--jobs J' '--format F' '--sweep A=LO..
     grep -q -- "$option" out || fail "--help does not tell $option"
 done
 [ -s err ] && fail "--help writes to standard error"
+mv out help
+bounded out err "$program" -h < answers
+status=$?
+[ $status -eq 0 ] || fail "-h exits $status"
+cmp -s help out || fail "-h prints other than --help does"
+[ -s err ] && fail "-h writes to standard error"
+rm help
 
 bounded out err "$program" --version < answers
 status=$?
@@ -43,7 +50,7 @@ status=$?
 [ "$(wc -l < out)" -eq 1 ] && grep -q '^brannoch [0-9]' out || fail "--version prints: $(cat out)"
 [ -s err ] && fail "--version writes to standard error"
 
-for line in "--bogus" "--seed" "--seed x" "--seed -5" "--seed 4294967296" "Ann" "--seed 3 Bob" "-h" \
+for line in "--bogus" "--seed" "--seed x" "--seed -5" "--seed 4294967296" "Ann" "--seed 3 Bob" "-hv" \
     "--computer 1" "--computer" "--policy1 random --computer 2" "--computer both --policy2 best"; do
     # shellcheck disable=SC2086
     bounded out err "$program" $line < answers

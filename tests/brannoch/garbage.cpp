@@ -50,6 +50,17 @@ std::string digits(GarbageRandom& random, std::size_t count)
     return text;
 }
 
+// Digits drawn already, with a minus sign in front in perMille of a thousand draws. The
+// sign is drawn after the digits, as GCC drew them when the two were one expression, so a
+// seed gives the cases it gave; and it is appended to, where an insertion in front makes
+// GCC 12 at -O3 warn of an overlapping copy (-Wrestrict) from the string header.
+std::string maybeNegative(GarbageRandom& random, int perMille, const std::string& drawnDigits)
+{
+    std::string number = random.chance(perMille) ? "-" : "";
+    number += drawnDigits;
+    return number;
+}
+
 template <std::size_t N>
 std::string pick(GarbageRandom& random, const std::array<std::string, N>& from)
 {
@@ -174,10 +185,10 @@ std::string damagedFile(GarbageRandom& random)
         numbers[broken] = letters(random, random.between(1, 6));
         break;
     case 2:
-        numbers[broken] = random.chance(500) ? "-" : "+";
+        numbers[broken] = random.chance(500) ? '-' : '+';
         break;
     case 3:
-        numbers[broken] = (random.chance(500) ? "-" : "") + digits(random, random.between(11, 40));
+        numbers[broken] = maybeNegative(random, 500, digits(random, random.between(11, 40)));
         break;
     default:
         numbers[broken] = "2147483648";
@@ -273,7 +284,7 @@ std::string garbageAnswer(GarbageRandom& random, std::size_t& longWordsLeft)
         if (random.chance(400)) {
             return pick(random, edges);
         }
-        return (random.chance(300) ? "-" : "") + digits(random, random.between(11, 80));
+        return maybeNegative(random, 300, digits(random, random.between(11, 80)));
     }
     case 3:
         return pick(random, std::array<std::string, 8>{"12abc", "3x", "-7q", "abc5", "5-3", "1.5",
@@ -283,7 +294,11 @@ std::string garbageAnswer(GarbageRandom& random, std::size_t& longWordsLeft)
     case 5: {
         std::string line = goodAnswer(random);
         for (auto i = random.between(1, 4); i > 0; --i) {
-            line += (random.chance(700) ? " " : "\t") + goodAnswer(random);
+            // The answer is drawn before its separator, as GCC drew them when both
+            // were one expression; appended, for GCC 12's -Wrestrict at -O3.
+            const std::string answer = goodAnswer(random);
+            line += random.chance(700) ? ' ' : '\t';
+            line += answer;
         }
         return line;
     }

@@ -176,7 +176,7 @@ bool isCharacterFile(const std::string& contents)
 }
 
 // Whether standard error holds nothing but one line for each save that failed, saying why:
-// "brannoch: cannot save NAME.brn: REASON".
+// "brannoch: cannot save NAME.brn: REASON", with no control byte of the name in it.
 bool onlyWhySavesFailed(const Run& run)
 {
     constexpr std::string_view start = "brannoch: cannot save ";
@@ -187,6 +187,12 @@ bool onlyWhySavesFailed(const Run& run)
         if (run.err.compare(at, start.size(), start) != 0 || reason == std::string::npos ||
             end == std::string::npos || end == reason + 6) {
             return false;
+        }
+        for (std::size_t i = at; i < end; ++i) {
+            const auto byte = static_cast<unsigned char>(run.err[i]);
+            if (byte < 0x20 || byte == 0x7F) {
+                return false;
+            }
         }
         at = end + 1;
     }

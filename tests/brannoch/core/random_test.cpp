@@ -57,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(Draws, DieFormulas,
                                            FormulaCase{29789, 10, 6, 10},
                                            FormulaCase{32766, 10, 6, 10},
                                            FormulaCase{32767, 11, 7, 11}),
-                         [](const auto& info) { return "r" + std::to_string(info.param.r); });
+                         [](const auto& info) {
+                             // Appended: "r" + text makes GCC 12 at -O3 warn (-Wrestrict).
+                             std::string name = "r";
+                             name += std::to_string(info.param.r);
+                             return name;
+                         });
 
 TEST(RandomSource, DieFaceIsTheTruncatedScaledDrawForEveryDraw)
 {

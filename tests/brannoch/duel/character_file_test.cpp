@@ -155,6 +155,51 @@ TEST_F(CharacterFile, NamesThatLeaveTheFolderOpenAndWriteNothing)
     EXPECT_TRUE(canNameFile("Ann-\xC3\xA9.%s"));
 }
 
+struct EscapeCase {
+    const char* name;
+    std::string text;
+    std::string shown;
+};
+
+void PrintTo(const EscapeCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class ShownOnStandardError : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(ShownOnStandardError, HoldsNoControlByteAndTellsEveryByte)
+{
+    EXPECT_EQ(escapeControlBytes(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ShownOnStandardError,
+    ::testing::Values(EscapeCase{"PlainText", "Ann-%s.brn", "Ann-%s.brn"},
+                      EscapeCase{"EscapeSequence", "A\x1b[2Jnn.brn", "A\\x1b[2Jnn.brn"},
+                      EscapeCase{"BellAndDelete", "\x07x\x7f", "\\x07x\\x7f"},
+                      EscapeCase{"NulAndLineEnds", std::string("a\0b\r\n", 5), "a\\x00b\\x0d\\x0a"},
+                      // Without it "\x1b" typed as four characters would read as the byte.
+                      EscapeCase{"Backslash", "..\\x1b", "..\\\\x1b"},
+                      EscapeCase{"Utf8Text", "Ann-\xC3\xA9-\xE2\x82\xAC-\xF0\x9F\x97\xA1",
+                                 "Ann-\xC3\xA9-\xE2\x82\xAC-\xF0\x9F\x97\xA1"},
+                      EscapeCase{"NoBreakSpaceAfterTheControls", "\xC2\xA0", "\xC2\xA0"},
+                      // U+009B, a terminal's one-byte control sequence introducer.
+                      EscapeCase{"C1ControlAsUtf8",
+                                 "\xC2\x9B"
+                                 "31m",
+                                 "\\xc2\\x9b31m"},
+                      EscapeCase{"C1ControlAsByte",
+                                 "\x9B"
+                                 "31m",
+                                 "\\x9b31m"},
+                      EscapeCase{"CutCharacterAtTheEnd", "Ann\xE2\x82", "Ann\\xe2\\x82"},
+                      EscapeCase{"Overlong", "\xC0\xAF", "\\xc0\\xaf"},
+                      EscapeCase{"Surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
+                      EscapeCase{"BeyondUnicode", "\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+                      EscapeCase{"LoneContinuationByte", "\x80", "\\x80"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CharacterFile, SaveReplacesAnOldFileAndKeepsItsPermissions)
 {
     writeFile("Ann.brn", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 ");

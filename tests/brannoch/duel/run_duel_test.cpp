@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -383,6 +384,42 @@ INSTANTIATE_TEST_SUITE_P(
                           "\ncould not save Ann.brn\ncould not save Bob.brn\n\n",
                       Files{}}),
     [](const auto& info) { return info.param.name; });
+
+// Standard error for as long as it lives goes into a string instead.
+class CapturedStandardError {
+  public:
+    CapturedStandardError() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~CapturedStandardError() { std::cerr.rdbuf(previous_); }
+    CapturedStandardError(const CapturedStandardError&) = delete;
+    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+    std::string text() const { return text_.str(); }
+
+  private:
+    std::ostringstream text_;
+    std::streambuf* previous_;
+};
+
+// The dialogue shows a name as typed, but the reason a save failed goes to the terminal
+// on standard error, where a name's control bytes would clear the screen or recolour it:
+// there they are escaped.
+TEST_F(Dialogue, SaveReasonShowsControlBytesOfTheNameEscaped)
+{
+    const std::string name = "A\x1b[2J\x07nn";
+    const std::string fight = typedInFighters(name, "Bob") + thrustAtTheHead;
+    const std::uint32_t seed = seedWhere(
+        fight, [](const std::string& output) { return occurrences(output, boutEnd) == 1; });
+    std::string output;
+    std::string errors;
+    {
+        const CapturedStandardError standardError;
+        output = play(fight + "n\ny\n", seed);
+        errors = standardError.text();
+    }
+    EXPECT_NE(output.find("\ncould not save " + name + ".brn\nsuccessfully saved Bob.brn\n\n"),
+              std::string::npos);
+    EXPECT_EQ(errors, "brannoch: cannot save A\\x1b[2J\\x07nn.brn: a file name cannot hold "
+                      "\"/\", \"\\\" or control characters\n");
+}
 
 // Bob is halved at health 1 and then falls into a coma; the next bout and the file
 // saved before it both have his setup values again, and Ann's record goes on from

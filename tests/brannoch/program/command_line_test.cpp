@@ -122,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"UnknownOption", {"--speed", "3"}, "brannoch: unknown option '--speed'" + hint},
         RefusalCase{"ShortOption", {"-s"}, "brannoch: unknown option '-s'" + hint},
+        RefusalCase{"ShortHelpWithMore", {"-hv"}, "brannoch: unknown option '-hv'" + hint},
         RefusalCase{"StrayArgument", {"Ann"}, "brannoch: unexpected argument 'Ann'" + hint},
         RefusalCase{"LoneDash", {"-"}, "brannoch: unexpected argument '-'" + hint},
         RefusalCase{"MissingSeed",
@@ -216,6 +217,8 @@ TEST_P(AnsweredAtOnce, WithoutPlaying)
 INSTANTIATE_TEST_SUITE_P(
     Options, AnsweredAtOnce,
     ::testing::Values(AnswerCase{"Help", {"--help"}, Action::help},
+                      AnswerCase{"ShortHelp", {"-h"}, Action::help},
+                      AnswerCase{"ShortHelpAfterSeed", {"--seed", "3", "-h"}, Action::help},
                       AnswerCase{"Version", {"--version"}, Action::version},
                       AnswerCase{"HelpAfterSeed", {"--seed", "3", "--help"}, Action::help},
                       AnswerCase{"HelpBeforeFault", {"--help", "--bogus"}, Action::help}),
