@@ -3,7 +3,8 @@
 # scripted run of 1,000 bouts through the real program next to `cat` writing the same
 # bytes, the balance simulation's bouts per second (random and smart, one job and every
 # job) next to the real program replaying the same bouts from scripts, the start to the
-# first prompt next to a minimal C++ program, and the roller's start until its chooser
+# first prompt next to a minimal C++ program, the duel on two machines (an answer until
+# it shows on the other screen, and a join), and the roller's start until its chooser
 # is shown, and its peak memory, next to a floor Qt program. Every comparison gives
 # medians of runs taken in turns and the ratio to its floor.
 #
@@ -150,6 +151,16 @@ echo "$out"
 program=$(grep '^brannoch ' <<<"$out")
 floor=$(grep '^minimal ' <<<"$out")
 row "start to first prompt (median)" "$(field "$program" median_ms)" "$(field "$floor" median_ms)" ms "<= 1.5"
+echo
+
+echo "== The duel on two machines over loopback"
+# 1,000 answers and more of long duels, each typed once its prompt is on the screen,
+# timed until it shows on the other side; and twenty guests joining, code checked.
+if [[ -x $build/bench/net_latency ]]; then
+    "$build/bench/net_latency" --answers 1000 --joins 20 "$brannoch"
+else
+    echo "(not built)"
+fi
 echo
 
 echo "== The roller's start until the chooser is shown, under Xvfb"

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -574,6 +576,10 @@ void Link::acceptGuests(int listener)
     if (fd < 0) {
         return;
     }
+    // Answers are small and each is waited for: none may wait for the one before it
+    // to be acknowledged.
+    const int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     auto channel = std::make_unique<Channel>(fd);
     channel->address = peerAddress(fd);
     if (guestPresent_) {

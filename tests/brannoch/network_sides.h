@@ -19,6 +19,7 @@
 #include "core/console.h"
 #include "core/stream_buffers.h"
 #include "duel/network_duel.h"
+#include "duel_script.h"
 #include "net/link.h"
 #include "stage.h"
 #include "working_folder.h"
@@ -26,32 +27,6 @@
 using namespace std::chrono_literals;
 
 inline const std::string program = BRANNOCH_PROGRAM;
-
-// One answer as a player types it; secret: fighter 1's throw, which the guest's screen
-// shows as "*" until both have thrown.
-struct Answer {
-    std::string text;
-    bool secret = false;
-};
-
-// A whole duel as scripts of answers: each side's in the order its program asks them,
-// and all of them in the order the game at one keyboard asks them.
-struct DuelScript {
-    std::vector<Answer> host;
-    std::vector<Answer> guest;
-    std::string oneKeyboard;
-
-    std::string typed(const std::vector<Answer>& answers) const
-    {
-        std::string text;
-        for (const Answer& answer : answers) {
-            text += answer.text + "\n";
-        }
-        return text;
-    }
-    std::string hostInput() const { return typed(host); }
-    std::string guestInput(const std::string& code) const { return code + "\n" + typed(guest); }
-};
 
 // The join line the host prints on standard error: its port and its code.
 struct JoinLine {
