@@ -149,6 +149,8 @@ std::vector<FakeGuest> fakeGuests()
              peer.sendRaw(frame.substr(0, frame.size() / 2));
          },
          "half a message and then nothing for 5 seconds"},
+        {"SaysNothingAtAll", true, [](FakePeer&, const Recorded&) {},
+         "no word from player 2's program for 8 seconds"},
         {"FloodOfDice", true,
          [](FakePeer& peer, const Recorded&) {
              NetMessage dice(MessageKind::dice);
@@ -345,6 +347,8 @@ std::vector<FakeHost> fakeHosts()
              (void)duel;
          },
          6, "half a message and then nothing for 5 seconds"},
+        {"SaysNothingAtAll", honestHello, [](FakePeer&, const Recorded&) {}, 4,
+         "no word from player 1's program for 8 seconds"},
         {"FloodOfDice", honestHello,
          [](FakePeer& peer, const Recorded&) {
              NetMessage dice(MessageKind::dice);

@@ -346,4 +346,94 @@ TEST(CommandLine, VersionIsOneLineNamingTheProgram)
     EXPECT_GT(line.size(), std::string("brannoch \n").size());
 }
 
+// --host and --join: where the duel on two machines meets, with a seed or without.
+struct NetworkCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    Action action;
+    const char* host;
+    std::uint16_t port;
+    std::optional<std::uint32_t> seed;
+};
+
+void PrintTo(const NetworkCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class NetworkLine : public ::testing::TestWithParam<NetworkCase> {};
+
+TEST_P(NetworkLine, MeetsWhereItSays)
+{
+    const CommandLine line = parse(GetParam().arguments);
+    ASSERT_EQ(line.action, GetParam().action) << line.complaint;
+    EXPECT_EQ(line.endpoint.host, GetParam().host);
+    EXPECT_EQ(line.endpoint.port, GetParam().port);
+    EXPECT_EQ(line.seed, GetParam().seed);
+    EXPECT_EQ(line.seats[0], Seat::keyboard);
+    EXPECT_EQ(line.seats[1], Seat::keyboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, NetworkLine,
+    ::testing::Values(
+        NetworkCase{"HostOnTheDefaultPort", {"--host"}, Action::host, "", defaultPort, {}},
+        NetworkCase{"HostThenSeed", {"--host", "--seed", "7"}, Action::host, "", defaultPort, 7},
+        NetworkCase{"HostOnAPort", {"--host", "5000"}, Action::host, "", 5000, {}},
+        NetworkCase{"HostOnAnyFreePort", {"--host=0"}, Action::host, "", 0, {}},
+        NetworkCase{"HostOnLoopback", {"--host", "127.0.0.1:5000"}, Action::host, "127.0.0.1",
+                    5000, {}},
+        NetworkCase{"HostOnIpv6Loopback", {"--seed", "3", "--host", "[::1]:0"}, Action::host,
+                    "::1", 0, 3},
+        NetworkCase{"JoinAName", {"--join", "duelhost"}, Action::join, "duelhost", defaultPort,
+                    {}},
+        NetworkCase{"JoinWithPortAndSeed", {"--join=127.0.0.1:6000", "--seed", "9"}, Action::join,
+                    "127.0.0.1", 6000, 9},
+        NetworkCase{"JoinIpv6", {"--join", "[::1]:6000"}, Action::join, "::1", 6000, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    NetworkFaults, RefusedLine,
+    ::testing::Values(
+        RefusalCase{"HostAndJoin",
+                    {"--host", "--join", "duelhost"},
+                    "brannoch: option '--join' does not go with '--host'" + hint},
+        RefusalCase{"JoinTwice",
+                    {"--join", "a", "--join", "b"},
+                    "brannoch: option '--join' does not go with '--join'" + hint},
+        RefusalCase{"MissingHost",
+                    {"--join"},
+                    "brannoch: option '--join' needs the host's address, HOST or HOST:PORT" +
+                        hint},
+        RefusalCase{"HostOnAName",
+                    {"--host", "duelhost:5000"},
+                    "brannoch: --host takes a port (0 for any free one) or an address of this "
+                    "machine with its port, such as 127.0.0.1:47630 or [::1]:47630, not "
+                    "'duelhost:5000'" +
+                        hint},
+        RefusalCase{"PortPastTheLast",
+                    {"--host", "65536"},
+                    "brannoch: --host takes a port (0 for any free one) or an address of this "
+                    "machine with its port, such as 127.0.0.1:47630 or [::1]:47630, not "
+                    "'65536'" +
+                        hint},
+        RefusalCase{"JoinPortZero",
+                    {"--join", "duelhost:0"},
+                    "brannoch: --join takes the host's name or address, with its port if it is "
+                    "not 47630: HOST, HOST:PORT or [IPV6]:PORT, not 'duelhost:0'" +
+                        hint},
+        RefusalCase{"ComputerOverTheNetwork",
+                    {"--host", "--computer", "2"},
+                    "brannoch: option '--computer' does not go with '--host'" + hint},
+        RefusalCase{"PolicyOverTheNetwork",
+                    {"--join", "duelhost", "--policy2", "random"},
+                    "brannoch: option '--policy2' does not go with '--join'" + hint},
+        RefusalCase{"SimulateOverTheNetwork",
+                    {"--simulate", "10", "a.brn", "b.brn", "--host"},
+                    "brannoch: option '--simulate' does not go with '--host'" + hint},
+        RefusalCase{"StrayAfterJoin",
+                    {"--join", "duelhost", "extra"},
+                    "brannoch: unexpected argument 'extra'" + hint}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
