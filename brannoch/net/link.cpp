@@ -698,6 +698,12 @@ void Link::advancePending()
 
 void Link::welcome(std::unique_ptr<Channel> channel)
 {
+    if (recordFull_) {
+        // Not a duel people play: thousands of bouts. It goes on with nobody to join.
+        notice("brannoch: " + other() + " tried to join again, but the duel is too long to "
+                                        "show again");
+        return;
+    }
     channel_ = std::move(channel);
     channel_->startSealing(channel_->sendKey);
     NetMessage welcome(MessageKind::welcome);
