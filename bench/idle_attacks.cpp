@@ -193,6 +193,18 @@ int main(int argc, char** argv)
                     boutsWithIdle, 100 * some.share, 100 * some.low, 100 * some.high);
         std::printf("    bouts with more than three  %6ld  %5.1f %%  [%5.1f, %5.1f]\n",
                     boutsWithMoreThanThree, 100 * many.share, 100 * many.low, 100 * many.high);
+        if (boutsWithIdle > 0) {
+            // The first of them, for --show-bout.
+            std::printf("    the first:");
+            int shown = 0;
+            for (std::size_t i = 0; i < figures.size() && shown < 8; ++i) {
+                if (figures[i].idleAttacks > 0) {
+                    std::printf(" %zu", i);
+                    ++shown;
+                }
+            }
+            std::printf("\n");
+        }
         std::printf("  key pauses a bout: mean %.1f, longest %ld (bout %zu)\n",
                     pauses / static_cast<double>(bouts), figures[longest].pauses, longest);
         std::printf("  lines a bout:      mean %.1f, longest %ld (bout %zu)\n\n",

@@ -17,6 +17,12 @@ namespace {
 // How often a round between two equal fighters brings a decisive wound, against
 // which bleeding is raced.
 constexpr double fightingHazard = 0.3;
+// How often a round brings something the race of fighting and bleeding does not
+// weigh, which may turn the bout either way. It keeps the standing of a bout that goes
+// on short of certainty: a bout that one fighter can no longer lose is still won
+// sooner by a blow than by waiting for the other to bleed away, and its dice are worth
+// rolling.
+constexpr double unforeseenHazard = 0.02;
 // What attacking first at the next round is worth, as a share of the fight.
 constexpr double initiativeShare = 0.04;
 // The share of its weight that a first declarer of strikes gives the answer it fears
@@ -200,7 +206,11 @@ double standing(const Side& me, const Side& them, int initiative)
     if (mine + theirs > 0) {
         // A larger pool wins contests more than in proportion: the square weighs it.
         double share = mine * mine / (mine * mine + theirs * theirs);
-        share = std::clamp(share + initiativeShare * initiative, 0.0, 1.0);
+        // Attacking first is worth something only to a fighter that can hurt the
+        // other: one without dice hands the attack back at its first tie.
+        if ((initiative > 0 && mine > 0) || (initiative < 0 && theirs > 0)) {
+            share = std::clamp(share + initiativeShare * initiative, 0.0, 1.0);
+        }
         fightMine = fightingHazard * share;
         fightTheirs = fightingHazard * (1 - share);
     }
@@ -211,7 +221,7 @@ double standing(const Side& me, const Side& them, int initiative)
     if (all <= 0) {
         return drawWorth;
     }
-    return (fightMine + bleedTheirs) / all;
+    return (fightMine + bleedTheirs + unforeseenHazard / 2) / (all + unforeseenHazard);
 }
 
 Lookahead::Lookahead(const Side& me, const Side& them, Style style, double patience,
@@ -690,8 +700,14 @@ Lookahead::Attack Lookahead::answerAttackDice(Contest c, int pool, int defenderP
 {
     const int most = diceOf(pool);
     const int defending = diceOf(defenderPool);
+    // Against a fighter without dice an attack of none is an exchange in which nothing
+    // can happen. Keeping every die for the second exchange is often worth just as
+    // much (the same blow, an exchange later), and sometimes a shade more, by the
+    // lookahead's approximations or by the attack that a miss with all of them would
+    // hand over; never by as much as an exchange the player sits through for nothing.
+    const int least = defending == 0 ? std::min(1, most) : 0;
     Attack best;
-    const auto [dice, worth] = bestDice(0, most, [&](int d) {
+    const auto [dice, worth] = bestDice(least, most, [&](int d) {
         c.attack = d;
         c.attackerLeft = most - d;
         if (defending == 0) {
