@@ -36,30 +36,6 @@ int diceOf(long long count)
     return static_cast<int>(std::clamp<long long>(count, 0, mostDiceWeighed));
 }
 
-// The pool odds of the few target numbers the exchange uses, worked out once for
-// every number of dice; others are worked out when asked for.
-constexpr int highestTargetKept = 24;
-
-const PoolOdds& oddsOf(int dice, int targetNumber, PoolOdds& scratch)
-{
-    static const std::vector<PoolOdds> kept = [] {
-        std::vector<PoolOdds> all;
-        all.reserve((highestTargetKept + 1) * (mostDiceWeighed + 1));
-        for (int t = 0; t <= highestTargetKept; ++t) {
-            for (int n = 0; n <= mostDiceWeighed; ++n) {
-                all.push_back(poolOdds(n, t));
-            }
-        }
-        return all;
-    }();
-    const int n = diceOf(dice);
-    if (targetNumber >= 0 && targetNumber <= highestTargetKept) {
-        return kept[static_cast<std::size_t>(targetNumber * (mostDiceWeighed + 1) + n)];
-    }
-    scratch = poolOdds(n, targetNumber);
-    return scratch;
-}
-
 int addClamped(int value, long long amount)
 {
     return static_cast<int>(
@@ -292,8 +268,8 @@ double Lookahead::contest(const Contest& c)
 {
     PoolOdds scratchA;
     PoolOdds scratchD;
-    const PoolOdds& attack = oddsOf(c.attack, c.attackTarget, scratchA);
-    const PoolOdds& defence = oddsOf(c.defenceDice, c.defenceTarget, scratchD);
+    const PoolOdds& attack = keptPoolOdds(c.attack, c.attackTarget, scratchA);
+    const PoolOdds& defence = keptPoolOdds(c.defenceDice, c.defenceTarget, scratchD);
     const bool a = c.attackerIsMe;
     const bool first = c.exchange == 0;
 
@@ -855,8 +831,8 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
                    (reflexesEqual && isThrust(own.attackCode) ? 1 : 0);
     }
     PoolOdds scratch[2];
-    const PoolOdds* odds[2] = {&oddsOf(dice[0], target[0], scratch[0]),
-                               &oddsOf(dice[1], target[1], scratch[1])};
+    const PoolOdds* odds[2] = {&keptPoolOdds(dice[0], target[0], scratch[0]),
+                               &keptPoolOdds(dice[1], target[1], scratch[1])};
 
     // The worth once both strikes are known, the strike of the fighter firstIsMe tells
     // resolved first: what each ends, what each changes. Once the first strike has
@@ -947,7 +923,8 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
                 continue;
             }
             PoolOdds scratchBack;
-            const PoolOdds& back = oddsOf(static_cast<int>(left), target[second], scratchBack);
+            const PoolOdds& back =
+                keptPoolOdds(static_cast<int>(left), target[second], scratchBack);
             for (int ss = -1; ss <= back.dice; ++ss) {
                 const double ps = back.at(ss);
                 if (ps <= 0) {
