@@ -644,6 +644,38 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.what);
     });
 
+// A counter costs two dice, so a defender needs three: with exactly three it may
+// counter, and a fighter about to bleed into a coma does best to, for the chance
+// that the won counter ends the bout without a winner. The lookahead lets itself and
+// the opponent counter with three, wherever it weighs a defence.
+TEST(Lookahead, ADefenderWithExactlyThreeDiceMayCounter)
+{
+    const Side bleeding = sideWith(12, 9, 15, 1, 5);
+    ASSERT_EQ(bleeding.dice, 3);
+    const Side strong = sideWith(12, 0, 0, 5, 5);
+    Lookahead::Contest c;
+    c.exchange = 1;
+    c.attackCode = 12;
+    c.attackTarget = 7;
+    c.attack = 0;
+
+    // Attacked, it counters.
+    Lookahead defending(bleeding, strong, Style{1, 0, 0});
+    c.attackerIsMe = false;
+    const Lookahead::Answer answer = defending.bestDefence(c, 3, true);
+    EXPECT_EQ(answer.defence, Defence::counter);
+    EXPECT_GT(answer.worth, defending.bestDefence(c, 3, false).worth + 0.01);
+    // So does it when it weighs the other's attack, chosen or to come; here the other
+    // has no dice left to attack with.
+    EXPECT_DOUBLE_EQ(defending.bestAttackDice(c, 0, 3).worth, 1.0 - answer.worth);
+    EXPECT_DOUBLE_EQ(defending.theirAttack(1, 0, 3), answer.worth);
+
+    // Attacking it, the other expects the counter.
+    Lookahead attacking(strong, bleeding, Style{1, 0, 0});
+    c.attackerIsMe = true;
+    EXPECT_DOUBLE_EQ(attacking.theirDefence(c, 3), 1.0 - attacking.bestDefence(c, 3, true).worth);
+}
+
 TEST(Lookahead, AParryWithMoreDiceKeepsTheAttackOut)
 {
     // Against a steady thrust of six dice, more parry dice are worth more up to a
