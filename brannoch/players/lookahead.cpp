@@ -17,6 +17,12 @@ namespace {
 // How often a round between two equal fighters brings a decisive wound, against
 // which bleeding is raced.
 constexpr double fightingHazard = 0.3;
+// How often a round brings something the race of fighting and bleeding does not
+// weigh, which may turn the bout either way. It keeps the standing of a bout that goes
+// on short of certainty: a bout that one fighter can no longer lose is still won
+// sooner by a blow than by waiting for the other to bleed away, and its dice are worth
+// rolling.
+constexpr double unforeseenHazard = 0.02;
 // What attacking first at the next round is worth, as a share of the fight.
 constexpr double initiativeShare = 0.04;
 // The share of its weight that a first declarer of strikes gives the answer it fears
@@ -28,30 +34,6 @@ constexpr double counterDraw = 0.2;
 int diceOf(long long count)
 {
     return static_cast<int>(std::clamp<long long>(count, 0, mostDiceWeighed));
-}
-
-// The pool odds of the few target numbers the exchange uses, worked out once for
-// every number of dice; others are worked out when asked for.
-constexpr int highestTargetKept = 24;
-
-const PoolOdds& oddsOf(int dice, int targetNumber, PoolOdds& scratch)
-{
-    static const std::vector<PoolOdds> kept = [] {
-        std::vector<PoolOdds> all;
-        all.reserve((highestTargetKept + 1) * (mostDiceWeighed + 1));
-        for (int t = 0; t <= highestTargetKept; ++t) {
-            for (int n = 0; n <= mostDiceWeighed; ++n) {
-                all.push_back(poolOdds(n, t));
-            }
-        }
-        return all;
-    }();
-    const int n = diceOf(dice);
-    if (targetNumber >= 0 && targetNumber <= highestTargetKept) {
-        return kept[static_cast<std::size_t>(targetNumber * (mostDiceWeighed + 1) + n)];
-    }
-    scratch = poolOdds(n, targetNumber);
-    return scratch;
 }
 
 int addClamped(int value, long long amount)
@@ -200,7 +182,11 @@ double standing(const Side& me, const Side& them, int initiative)
     if (mine + theirs > 0) {
         // A larger pool wins contests more than in proportion: the square weighs it.
         double share = mine * mine / (mine * mine + theirs * theirs);
-        share = std::clamp(share + initiativeShare * initiative, 0.0, 1.0);
+        // Attacking first is worth something only to a fighter that can hurt the
+        // other: one without dice hands the attack back at its first tie.
+        if ((initiative > 0 && mine > 0) || (initiative < 0 && theirs > 0)) {
+            share = std::clamp(share + initiativeShare * initiative, 0.0, 1.0);
+        }
         fightMine = fightingHazard * share;
         fightTheirs = fightingHazard * (1 - share);
     }
@@ -211,7 +197,7 @@ double standing(const Side& me, const Side& them, int initiative)
     if (all <= 0) {
         return drawWorth;
     }
-    return (fightMine + bleedTheirs) / all;
+    return (fightMine + bleedTheirs + unforeseenHazard / 2) / (all + unforeseenHazard);
 }
 
 Lookahead::Lookahead(const Side& me, const Side& them, Style style, double patience,
@@ -282,8 +268,8 @@ double Lookahead::contest(const Contest& c)
 {
     PoolOdds scratchA;
     PoolOdds scratchD;
-    const PoolOdds& attack = oddsOf(c.attack, c.attackTarget, scratchA);
-    const PoolOdds& defence = oddsOf(c.defenceDice, c.defenceTarget, scratchD);
+    const PoolOdds& attack = keptPoolOdds(c.attack, c.attackTarget, scratchA);
+    const PoolOdds& defence = keptPoolOdds(c.defenceDice, c.defenceTarget, scratchD);
     const bool a = c.attackerIsMe;
     const bool first = c.exchange == 0;
 
@@ -690,8 +676,14 @@ Lookahead::Attack Lookahead::answerAttackDice(Contest c, int pool, int defenderP
 {
     const int most = diceOf(pool);
     const int defending = diceOf(defenderPool);
+    // Against a fighter without dice an attack of none is an exchange in which nothing
+    // can happen. Keeping every die for the second exchange is often worth just as
+    // much (the same blow, an exchange later), and sometimes a shade more, by the
+    // lookahead's approximations or by the attack that a miss with all of them would
+    // hand over; never by as much as an exchange the player sits through for nothing.
+    const int least = defending == 0 ? std::min(1, most) : 0;
     Attack best;
-    const auto [dice, worth] = bestDice(0, most, [&](int d) {
+    const auto [dice, worth] = bestDice(least, most, [&](int d) {
         c.attack = d;
         c.attackerLeft = most - d;
         if (defending == 0) {
@@ -839,8 +831,8 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
                    (reflexesEqual && isThrust(own.attackCode) ? 1 : 0);
     }
     PoolOdds scratch[2];
-    const PoolOdds* odds[2] = {&oddsOf(dice[0], target[0], scratch[0]),
-                               &oddsOf(dice[1], target[1], scratch[1])};
+    const PoolOdds* odds[2] = {&keptPoolOdds(dice[0], target[0], scratch[0]),
+                               &keptPoolOdds(dice[1], target[1], scratch[1])};
 
     // The worth once both strikes are known, the strike of the fighter firstIsMe tells
     // resolved first: what each ends, what each changes. Once the first strike has
@@ -931,7 +923,8 @@ double Lookahead::strikes(StrikeOption mine, StrikeOption theirs, double* bothFe
                 continue;
             }
             PoolOdds scratchBack;
-            const PoolOdds& back = oddsOf(static_cast<int>(left), target[second], scratchBack);
+            const PoolOdds& back =
+                keptPoolOdds(static_cast<int>(left), target[second], scratchBack);
             for (int ss = -1; ss <= back.dice; ++ss) {
                 const double ps = back.at(ss);
                 if (ps <= 0) {

@@ -42,9 +42,10 @@ inline constexpr double bothFellWorth = 0.1;
 double bleedingChance(const Side& side);
 
 // Where two fighters stand when a round ends, as the chance that me wins: fighting
-// and bleeding are weighed as hazards that race each other. initiative is 1 when me
-// attacks at the next round without a new throw, -1 when the opponent does, 0 when
-// both throw again.
+// and bleeding are weighed as hazards that race each other, beside a small one of
+// something unforeseen that turns the bout either way, so that no bout that goes on is
+// ever quite settled. initiative is 1 when me attacks at the next round without a new
+// throw, -1 when the opponent does, 0 when both throw again.
 double standing(const Side& me, const Side& them, int initiative);
 
 // A defensive technique as the lookahead plays it.
@@ -114,7 +115,8 @@ class Lookahead {
 
     // The best attack dice for the attacker, from pool, when the defender answers at
     // its best from defenderPool; the worth is the attacker's. When the opponent
-    // defends, its answer is weighed by its style.
+    // defends, its answer is weighed by its style. A defender without dice is never
+    // attacked with none.
     struct Attack {
         int dice = 0;
         double worth = 0;

@@ -2,6 +2,7 @@
 #include "players/pool_odds.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/random.h"
 
@@ -109,6 +110,30 @@ PoolOdds poolOdds(int count, int targetNumber)
         odds.chance[1] = std::max(0.0, odds.chance[1] - botch);
     }
     return odds;
+}
+
+// The highest target number kept: the exchange's rolls, evasive attacks included, seldom
+// go beyond it.
+constexpr int highestTargetKept = 24;
+
+const PoolOdds& keptPoolOdds(int count, int targetNumber, PoolOdds& scratch)
+{
+    static const std::vector<PoolOdds> kept = [] {
+        std::vector<PoolOdds> all;
+        all.reserve((highestTargetKept + 1) * (mostDiceWeighed + 1));
+        for (int t = 0; t <= highestTargetKept; ++t) {
+            for (int n = 0; n <= mostDiceWeighed; ++n) {
+                all.push_back(poolOdds(n, t));
+            }
+        }
+        return all;
+    }();
+    const int n = std::clamp(count, 0, mostDiceWeighed);
+    if (targetNumber >= 0 && targetNumber <= highestTargetKept) {
+        return kept[static_cast<std::size_t>(targetNumber * (mostDiceWeighed + 1) + n)];
+    }
+    scratch = poolOdds(n, targetNumber);
+    return scratch;
 }
 
 MarginOdds marginOdds(const PoolOdds& first, const PoolOdds& second)

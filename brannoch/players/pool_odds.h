@@ -31,6 +31,12 @@ struct PoolOdds {
 // targetNumber.
 PoolOdds poolOdds(int count, int targetNumber);
 
+// The same, kept: the odds of the target numbers 0 to 24, which the exchange's rolls
+// use, are worked out once for every number of dice and live as long as the program;
+// those of any other target number are worked out into scratch, and the reference
+// returned is to it.
+const PoolOdds& keptPoolOdds(int count, int targetNumber, PoolOdds& scratch);
+
 // The chance of every margin of one roll over another (first's result less second's),
 // margins from -(mostDiceWeighed + 1) to mostDiceWeighed + 1.
 struct MarginOdds {

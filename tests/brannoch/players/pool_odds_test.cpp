@@ -1,5 +1,6 @@
 // The odds the smart policy plays by: one die's total worked out from the game's own
-// face formula draw by draw, and a pool's successes and botches against brute force.
+// face formula draw by draw, a pool's successes and botches against brute force, and
+// the odds kept for the exchange's rolls against those worked out.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -130,6 +131,24 @@ TEST(PoolOdds, AnyCountAndTargetMakeADistribution)
             }
             EXPECT_NEAR(sum, 1.0, 1e-9) << count << " dice at " << target;
             EXPECT_EQ(odds.dice, count < 0 ? 0 : std::min(count, mostDiceWeighed));
+        }
+    }
+}
+
+// The odds kept for the rolls of the exchange are the odds themselves, for every
+// target number and count, on both sides of the numbers kept.
+TEST(PoolOdds, KeptOddsAreThoseWorkedOut)
+{
+    for (int target = -2; target <= 30; ++target) {
+        for (int count = -1; count <= mostDiceWeighed + 1; ++count) {
+            PoolOdds scratch;
+            const PoolOdds& kept = keptPoolOdds(count, target, scratch);
+            const PoolOdds odds = poolOdds(count, target);
+            ASSERT_EQ(kept.dice, odds.dice) << count << " dice at " << target;
+            for (int result = -1; result <= odds.dice; ++result) {
+                ASSERT_EQ(kept.at(result), odds.at(result))
+                    << count << " dice at " << target << ", result " << result;
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 // its throw; and its judgement of a position and of strikes points the right way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -271,11 +272,40 @@ class Checked final : public Player {
     long answers_ = 0;
 };
 
+// A fighter as a character file keeps it.
+struct Numbers {
+    int pool, strength, toughness, endurance, health, willpower, reflex;
+};
+
+// A fighter whose attributes but health are all the same.
 struct Loaded {
     int pool;
     int attribute;
     int health;
+
+    operator Numbers() const
+    {
+        return {pool, attribute, attribute, attribute, health, attribute, attribute};
+    }
 };
+
+// Sets both fighters up as loaded from their files, as the duel's driver does.
+void load(Duel& duel, const Numbers& one, const Numbers& two)
+{
+    const Numbers loaded[] = {one, two};
+    for (int number = 1; number <= 2; ++number) {
+        Fighter& f = duel.fighter(number);
+        const Numbers& n = loaded[number - 1];
+        f.name = number == 1 ? "Ann" : "Bob";
+        f.combatPool = f.savedCombatPool = n.pool;
+        f.strength = f.savedStrength = n.strength;
+        f.toughness = f.savedToughness = n.toughness;
+        f.endurance = f.savedEndurance = n.endurance;
+        f.health = f.savedHealth = n.health;
+        f.willpower = f.savedWillpower = n.willpower;
+        f.reflex = f.savedReflex = n.reflex;
+    }
+}
 
 // Plays the first bout between two loaded fighters, as the duel's driver sets it up,
 // and returns its whole text (empty when silent).
@@ -287,17 +317,7 @@ std::string playBout(std::uint32_t seed, Loaded one, Loaded two, bool silent, bo
         scripted.console.silence();
     }
     Duel& duel = scripted.duel;
-    const Loaded loaded[] = {one, two};
-    for (int number = 1; number <= 2; ++number) {
-        Fighter& f = duel.fighter(number);
-        const Loaded& l = loaded[number - 1];
-        f.name = number == 1 ? "Ann" : "Bob";
-        f.combatPool = f.savedCombatPool = l.pool;
-        f.strength = f.toughness = f.endurance = f.willpower = f.reflex = l.attribute;
-        f.savedStrength = f.savedToughness = f.savedEndurance = f.savedWillpower = f.savedReflex =
-            l.attribute;
-        f.health = f.savedHealth = l.health;
-    }
+    load(duel, one, two);
     First first(seed, 1);
     Second second(seed, 2);
     Checked players[] = {Checked(first), Checked(second)};
@@ -406,6 +426,77 @@ TEST(SmartPolicy, AttacksAnOpponentThatAlwaysThrowsWhite)
     }
 }
 
+// Stands for a smart fighter: counts the attacks it makes on a fighter without dice to
+// defend with while it has dice itself, and those it makes with no dice, in which
+// nothing can happen.
+class AttackWatch final : public Player {
+  public:
+    explicit AttackWatch(Computer& computer) : computer_(computer) {}
+    bool answer(Console& console, const Question& question, int& field) override
+    {
+        if (++answers_ > 20000) {
+            throw TooLong{};
+        }
+        const bool read = computer_.answer(console, question, field);
+        if (question.decision == Decision::offenceDice && question.self().availableDice > 0 &&
+            question.other().availableDice <= 0) {
+            ++onDiceless;
+            idle += field == 0 ? 1 : 0;
+        }
+        return read;
+    }
+
+    long onDiceless = 0;
+    long idle = 0;
+
+  private:
+    Computer& computer_;
+    long answers_ = 0;
+};
+
+struct Pairing {
+    const char* what;
+    Numbers one;
+    Numbers two;
+};
+
+class DicelessDefenderTest : public ::testing::TestWithParam<Pairing> {};
+
+// A fighter that has lost its dice to pain and shock can be struck at will: the smart
+// policy strikes, rather than waiting with empty attacks for it to bleed away.
+TEST_P(DicelessDefenderTest, IsAttackedWithDice)
+{
+    const Pairing& pairing = GetParam();
+    long onDiceless = 0;
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+        ScriptedDuel scripted("", seed);
+        scripted.console.silence();
+        Duel& duel = scripted.duel;
+        load(duel, pairing.one, pairing.two);
+        SmartPolicy first(seed, 1);
+        SmartPolicy second(seed, 2);
+        AttackWatch watches[] = {AttackWatch(first), AttackWatch(second)};
+        duel.players[0] = &watches[0];
+        duel.players[1] = &watches[1];
+        ASSERT_NO_THROW(runBout(duel)) << "seed " << seed;
+        for (int number = 1; number <= 2; ++number) {
+            EXPECT_EQ(watches[number - 1].idle, 0)
+                << "fighter " << number << " attacked with no dice, seed " << seed;
+            onDiceless += watches[number - 1].onDiceless;
+        }
+    }
+    // The test proves nothing unless fighters without dice were attacked.
+    EXPECT_GT(onDiceless, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairings, DicelessDefenderTest,
+    ::testing::Values(Pairing{"equal", {12, 5, 5, 5, 5, 5, 5}, {12, 5, 5, 5, 5, 5, 5}},
+                      Pairing{"readme", {12, 5, 4, 6, 5, 4, 5}, {10, 6, 5, 5, 5, 5, 6}},
+                      Pairing{"weakFirst", {8, 4, 4, 4, 4, 4, 4}, {14, 6, 6, 6, 6, 6, 6}},
+                      Pairing{"strongFirst", {14, 6, 6, 6, 6, 6, 6}, {8, 4, 4, 4, 4, 4, 4}}),
+    [](const ::testing::TestParamInfo<Pairing>& info) { return std::string(info.param.what); });
+
 Side fresh()
 {
     Side side;
@@ -437,6 +528,152 @@ TEST(Standing, WoundsAndBleedingTellAgainstTheirBearer)
     Side spent = fresh();
     spent.pain = 12;
     EXPECT_DOUBLE_EQ(standing(spent, spent, 0), drawWorth);
+}
+
+// A fighter whose pain has taken every die is lost unless something unforeseen
+// happens; but a bout that goes on is never quite won, so a wound that makes it bleed
+// faster, or a blow that ends it, is still worth striking. And attacking first is
+// worth nothing to the fighter without dice, nor against it.
+TEST(Standing, AFighterWithoutDiceIsNeverQuiteBeaten)
+{
+    const Side even = fresh();
+    Side spent = fresh();
+    spent.pain = 13;
+    const double beaten = standing(even, spent, 0);
+    EXPECT_GT(beaten, 0.9);
+    EXPECT_LT(beaten, 1.0);
+    Side bleeding = spent;
+    bleeding.bloodLoss = 20;
+    EXPECT_GT(standing(even, bleeding, 0), beaten);
+    EXPECT_LT(standing(even, bleeding, 0), 1.0);
+
+    EXPECT_DOUBLE_EQ(standing(even, spent, -1), beaten);
+    EXPECT_DOUBLE_EQ(standing(even, spent, 1), beaten);
+    EXPECT_DOUBLE_EQ(standing(spent, even, 1), standing(spent, even, 0));
+    EXPECT_DOUBLE_EQ(standing(spent, even, -1), standing(spent, even, 0));
+}
+
+// Pools far apart are planned at a smaller scale; a fighter's last die must not be
+// planned away, whatever the other committed before its pool ran dry.
+TEST(SmartPolicy, AttacksWithItsLastDieAFighterThatCommittedAThousand)
+{
+    for (const int exchange : {0, 1}) {
+        DuelState state;
+        state.exchangeIndex = exchange;
+        for (Fighter& f : state.fighters) {
+            f.combatPool = 12;
+            f.strength = f.toughness = f.endurance = f.health = f.willpower = f.reflex = 5;
+        }
+        Fighter& self = state.fighters[0];
+        self.availableDice = 1;
+        self.red = 1;
+        self.attackCode = 12;
+        self.targetNumber = 7;
+        Fighter& other = state.fighters[1];
+        other.combatPool = 2000;
+        other.availableDice = 0;
+        other.committedDice = 1000;
+        SmartPolicy policy(1, 1);
+        EXPECT_EQ(policy.choose({Decision::offenceDice, 1, state, Answers(0, 1)}), 1)
+            << "exchange " << exchange;
+    }
+}
+
+// Positions met in bouts where the policy once waited with empty attacks for a fighter
+// without dice to bleed away: the attacker, the exchange, and the one without dice.
+struct DicelessPosition {
+    const char* what;
+    Side attacker;
+    int exchange;
+    Side defender;
+};
+
+Side sideWith(int pool, int pain, int bloodLoss, int health, int attribute)
+{
+    Side side;
+    side.pool = pool;
+    side.pain = pain;
+    side.dice = std::max(0, pool - pain);
+    side.bloodLoss = bloodLoss;
+    side.health = health;
+    side.endurance = side.strength = side.toughness = side.willpower = side.reflex = attribute;
+    return side;
+}
+
+class DicelessPositionTest : public ::testing::TestWithParam<DicelessPosition> {};
+
+// The lookahead sees that rolling every die now is worth no less than keeping them
+// all (at the second exchange, that it is worth more), and it rolls some.
+TEST_P(DicelessPositionTest, TheAttackerRollsDice)
+{
+    const DicelessPosition& p = GetParam();
+    ASSERT_EQ(p.defender.dice, 0);
+    Lookahead look(p.attacker, p.defender);
+    Lookahead::Contest c;
+    c.exchange = p.exchange;
+    c.attackCode = look.bestCode(true, p.attacker.dice, 0);
+    c.attackTarget = Lookahead::targetOf(c.attackCode);
+    c.defence = Defence::other;
+    c.attack = 0;
+    c.attackerLeft = p.attacker.dice;
+    const double none = look.contest(c);
+    c.attack = p.attacker.dice;
+    c.attackerLeft = 0;
+    const double all = look.contest(c);
+    if (p.exchange == 1) {
+        EXPECT_GT(all, none + 1e-3);
+    } else {
+        EXPECT_GE(all, none - 1e-12);
+    }
+    EXPECT_GT(look.bestAttackDice(c, p.attacker.dice, 0).dice, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, DicelessPositionTest,
+    ::testing::Values(
+        // Its pain beyond its pool, the other bleeds slowly: nothing but a blow ends it soon.
+        DicelessPosition{"beatenAtFirst", sideWith(12, 0, 0, 5, 5), 0, sideWith(10, 11, 6, 4, 5)},
+        DicelessPosition{"beatenAtSecond", sideWith(12, 0, 0, 5, 5), 1, sideWith(10, 11, 6, 4, 5)},
+        // The attacker's last die: spent at the first exchange and missing, it hands the
+        // attack to a fighter that cannot use it.
+        DicelessPosition{"lastDie", sideWith(12, 11, 15, 3, 5), 0, sideWith(12, 14, 25, 2, 5)},
+        // Losing the race of bleeding, with the wound now or at the second exchange alike.
+        DicelessPosition{"bleedingFaster", sideWith(12, 9, 55, 2, 5), 0,
+                         sideWith(12, 15, 20, 3, 5)}),
+    [](const ::testing::TestParamInfo<DicelessPosition>& info) {
+        return std::string(info.param.what);
+    });
+
+// A counter costs two dice, so a defender needs three: with exactly three it may
+// counter, and a fighter about to bleed into a coma does best to, for the chance
+// that the won counter ends the bout without a winner. The lookahead lets itself and
+// the opponent counter with three, wherever it weighs a defence.
+TEST(Lookahead, ADefenderWithExactlyThreeDiceMayCounter)
+{
+    const Side bleeding = sideWith(12, 9, 15, 1, 5);
+    ASSERT_EQ(bleeding.dice, 3);
+    const Side strong = sideWith(12, 0, 0, 5, 5);
+    Lookahead::Contest c;
+    c.exchange = 1;
+    c.attackCode = 12;
+    c.attackTarget = 7;
+    c.attack = 0;
+
+    // Attacked, it counters.
+    Lookahead defending(bleeding, strong, Style{1, 0, 0});
+    c.attackerIsMe = false;
+    const Lookahead::Answer answer = defending.bestDefence(c, 3, true);
+    EXPECT_EQ(answer.defence, Defence::counter);
+    EXPECT_GT(answer.worth, defending.bestDefence(c, 3, false).worth + 0.01);
+    // So does it when it weighs the other's attack, chosen or to come; here the other
+    // has no dice left to attack with.
+    EXPECT_DOUBLE_EQ(defending.bestAttackDice(c, 0, 3).worth, 1.0 - answer.worth);
+    EXPECT_DOUBLE_EQ(defending.theirAttack(1, 0, 3), answer.worth);
+
+    // Attacking it, the other expects the counter.
+    Lookahead attacking(strong, bleeding, Style{1, 0, 0});
+    c.attackerIsMe = true;
+    EXPECT_DOUBLE_EQ(attacking.theirDefence(c, 3), 1.0 - attacking.bestDefence(c, 3, true).worth);
 }
 
 TEST(Lookahead, AParryWithMoreDiceKeepsTheAttackOut)
