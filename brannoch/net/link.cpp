@@ -40,6 +40,10 @@ constexpr std::size_t mostUnsentBytes = 32u << 20; // bytes waiting for the sock
 // 10 or 11): over its whole period the longest such run is 12.
 constexpr int longestRethrowRun = 12;
 
+// The signals that end the program: blocked but while the link waits, when they
+// end the duel for both.
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 volatile std::sig_atomic_t caughtSignal = 0;
 
 void recordSignal(int signalNumber)
@@ -47,21 +51,15 @@ void recordSignal(int signalNumber)
     caughtSignal = signalNumber;
 }
 
-bool carriesTurn(MessageKind kind)
+// The signal mask to wait with: this program's, with the ending signals let through.
+sigset_t signalsOpen()
 {
-    switch (kind) {
-    case MessageKind::answer:
-    case MessageKind::name:
-    case MessageKind::letter:
-    case MessageKind::key:
-    case MessageKind::file:
-    case MessageKind::saved:
-    case MessageKind::throwSealed:
-    case MessageKind::throwOpened:
-        return true;
-    default:
-        return false;
+    sigset_t open;
+    sigprocmask(SIG_SETMASK, nullptr, &open);
+    for (const int signalNumber : endingSignals) {
+        sigdelset(&open, signalNumber);
     }
+    return open;
 }
 
 std::string describeKind(MessageKind kind)
@@ -257,7 +255,7 @@ Link::Link(LinkSettings settings) : settings_(std::move(settings))
     // then it can tell the other program before it goes.
     sigset_t ending;
     sigemptyset(&ending);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int signalNumber : endingSignals) {
         sigaddset(&ending, signalNumber);
         struct sigaction action {};
         action.sa_handler = recordSignal;
@@ -388,11 +386,7 @@ void Link::endIfLeft()
                                                 : ""));
     finishing_ = true;
     if (settings_.side == Side::host) {
-        if (!seedFixed_) {
-            NetMessage opened(MessageKind::seedOpened);
-            opened.bytes = hostHalf_;
-            sendLast(opened);
-        }
+        openSeed();
         closeGently();
     } else {
         waitFor([&] { return seedFixed_ || haveHostHalf_; }, -1, Clock::now() + goodbyeWithin);
@@ -464,11 +458,7 @@ void Link::serviceOnce(int inputFd, bool& inputReady, Clock::time_point until)
         timeout.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
         timeoutPointer = &timeout;
     }
-    sigset_t open;
-    sigprocmask(SIG_SETMASK, nullptr, &open);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        sigdelset(&open, signalNumber);
-    }
+    const sigset_t open = signalsOpen();
     if (ppoll(watched.data(), watched.size(), timeoutPointer, &open) < 0) {
         return; // a signal: the caller looks at it
     }
@@ -700,8 +690,9 @@ void Link::welcome(std::unique_ptr<Channel> channel)
 {
     if (recordFull_) {
         // Not a duel people play: thousands of bouts. It goes on with nobody to join.
-        notice("brannoch: " + other() + " tried to join again, but the duel is too long to "
-                                        "show again");
+        notice("brannoch: " + other() +
+               " tried to join again, but the duel is too long to "
+               "show again");
         return;
     }
     channel_ = std::move(channel);
@@ -789,11 +780,7 @@ void Link::join(std::string_view codeDigits)
             }
             pollfd socket{channel_->fd,
                           static_cast<short>(POLLIN | (channel_->out.empty() ? 0 : POLLOUT)), 0};
-            sigset_t open;
-            sigprocmask(SIG_SETMASK, nullptr, &open);
-            for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-                sigdelset(&open, signalNumber);
-            }
+            const sigset_t open = signalsOpen();
             const timespec tick{0, 100000000};
             if (ppoll(&socket, 1, &tick, &open) > 0) {
                 if ((socket.revents & POLLOUT) != 0) {
@@ -1055,6 +1042,16 @@ void Link::send(const NetMessage& message)
     }
 }
 
+// The host opens its half of a seed both drew, once the duel is over for the guest.
+void Link::openSeed()
+{
+    if (!seedFixed_) {
+        NetMessage opened(MessageKind::seedOpened);
+        opened.bytes = hostHalf_;
+        sendLast(opened);
+    }
+}
+
 // A last word that is not part of the duel's record (the opened seed, a leave).
 void Link::sendLast(const NetMessage& message)
 {
@@ -1208,11 +1205,7 @@ void Link::finish()
     flushDraws();
     finishing_ = true;
     if (settings_.side == Side::host) {
-        if (!seedFixed_) {
-            NetMessage opened(MessageKind::seedOpened);
-            opened.bytes = hostHalf_;
-            sendLast(opened);
-        }
+        openSeed();
         NetMessage leaving(MessageKind::leave);
         leaving.what = static_cast<std::uint8_t>(LeaveReason::finished);
         sendLast(leaving);
@@ -1235,11 +1228,7 @@ void Link::leave(LeaveReason reason)
     leaving.what = static_cast<std::uint8_t>(reason);
     sendLast(leaving);
     if (settings_.side == Side::host) {
-        if (!seedFixed_) {
-            NetMessage opened(MessageKind::seedOpened);
-            opened.bytes = hostHalf_;
-            sendLast(opened);
-        }
+        openSeed();
         closeGently();
         return;
     }

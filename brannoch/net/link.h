@@ -152,6 +152,7 @@ class Link final : public InputWaiter {
     void welcome(std::unique_ptr<Channel> channel);
     void flushDraws();
     void sendLast(const NetMessage& message);
+    void openSeed();
     void closeGently();
     void checkDice();
     void notice(const std::string& line);

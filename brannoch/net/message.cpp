@@ -71,6 +71,23 @@ bool isPlainVersion(std::string_view version)
     return true;
 }
 
+bool carriesTurn(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::answer:
+    case MessageKind::name:
+    case MessageKind::letter:
+    case MessageKind::key:
+    case MessageKind::file:
+    case MessageKind::saved:
+    case MessageKind::throwSealed:
+    case MessageKind::throwOpened:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string encodeMessage(const NetMessage& message)
 {
     ByteWriter out;

@@ -88,6 +88,9 @@ struct NetMessage {
     friend bool operator==(const NetMessage&, const NetMessage&) = default;
 };
 
+// Whether messages of this kind answer a question of the duel, and so carry its turn.
+bool carriesTurn(MessageKind kind);
+
 std::string encodeMessage(const NetMessage& message);
 
 // The message in bytes, or the reason they are not one that this program takes.

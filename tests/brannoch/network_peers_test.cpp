@@ -26,22 +26,10 @@ struct Recorded {
     std::vector<NetMessage> guest;
 };
 
+// The messages of the duel itself: answers of every kind and the dice.
 bool isDuelMessage(MessageKind kind)
 {
-    switch (kind) {
-    case MessageKind::answer:
-    case MessageKind::name:
-    case MessageKind::letter:
-    case MessageKind::key:
-    case MessageKind::file:
-    case MessageKind::saved:
-    case MessageKind::throwSealed:
-    case MessageKind::throwOpened:
-    case MessageKind::dice:
-        return true;
-    default:
-        return false;
-    }
+    return carriesTurn(kind) || kind == MessageKind::dice;
 }
 
 const Recorded& recordedDuel()

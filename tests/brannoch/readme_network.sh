@@ -13,6 +13,7 @@ set -u
 program=$1
 readme=$2
 . "$(dirname "$0")/../bounded_run.sh"
+. "$(dirname "$0")/readme_excerpt.sh"
 folder=$(mktemp -d)
 host=
 trap '[ -n "$host" ] && kill "$host" 2>/dev/null; rm -rf "$folder"' EXIT
@@ -28,19 +29,8 @@ block "    brannoch --host --seed $seed <<'EOF'" > "$folder/host-answers"
 joining=$(grep -m 1 "^    brannoch --join [^ ]* --seed $seed <<'EOF'\$" "$readme")
 [ -n "$joining" ] || { echo "FAIL: the README shows no guest joining with --seed $seed"; exit 1; }
 block "$joining" | sed '1d' > "$folder/guest-answers"
-excerpt() { # the indented block after the paragraph that ends with $1, into $2
-    awk -v ending="$1" '
-         !inside && length($0) >= length(ending) &&
-             substr($0, length($0) - length(ending) + 1) == ending { inside = 1; next }
-         inside && /^[^ ]/ { exit }
-         inside { print }' "$readme" | sed 's/^    //' |
-        awk 'NF || started { started = 1; lines[++n] = $0 }
-             END { while (n > 0 && lines[n] == "") n--; for (i = 1; i <= n; i++) print lines[i] }' \
-        > "$2"
-    [ -s "$2" ] || { echo "FAIL: the README shows no excerpt after '$1'"; exit 1; }
-}
-excerpt "Ann's screen reads:" "$folder/host-excerpt"
-excerpt "over the same stretch:" "$folder/guest-excerpt"
+readme_excerpt "$readme" "Ann's screen reads:" "$folder/host-excerpt"
+readme_excerpt "$readme" "over the same stretch:" "$folder/guest-excerpt"
 
 # The host waits for its guest on loopback, on a port of its choosing.
 (
@@ -69,15 +59,7 @@ check_bounds $status "$folder/host-output" "$folder/host-errors"
 
 # Each excerpt is a run of whole lines of its screen.
 for side in host guest; do
-    if ! awk 'NR == FNR { want[++n] = $0; next }
-              { got[++m] = $0 }
-              END {
-                  for (start = 1; start + n - 1 <= m; start++) {
-                      for (i = 1; i <= n && got[start + i - 1] == want[i]; i++) {}
-                      if (i > n) exit 0
-                  }
-                  exit 1
-              }' "$folder/$side-excerpt" "$folder/$side-output"; then
+    if ! is_run_of_lines "$folder/$side-excerpt" "$folder/$side-output"; then
         echo "FAIL: the README's excerpt of the $side's screen is not what it prints:"
         cat "$folder/$side-output"
         exit 1
