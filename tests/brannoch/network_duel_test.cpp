@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "core/duel_state.h"
 #include "duel/run_duel.h"
 #include "net/remote_player.h"
@@ -320,5 +324,36 @@ INSTANTIATE_TEST_SUITE_P(Sides, CtrlC, ::testing::Values(Side::host, Side::guest
                          [](const auto& info) {
                              return info.param == Side::host ? "Host" : "Guest";
                          });
+
+// The duel meets on IPv6 as on IPv4: the host on ::1, the guest joining it in brackets.
+TEST_F(TwoMachines, MeetOnTheIpv6Loopback)
+{
+    const int probe = socket(AF_INET6, SOCK_STREAM, 0);
+    sockaddr_in6 loopback{};
+    loopback.sin6_family = AF_INET6;
+    loopback.sin6_addr = in6addr_loopback;
+    const bool ipv6 =
+        probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0;
+    if (probe >= 0) {
+        close(probe);
+    }
+    if (!ipv6) {
+        GTEST_SKIP() << "this machine has no IPv6 loopback (::1) to listen on";
+    }
+    const DuelScript script = readmeDuel();
+    Started& host =
+        stage.start({program, "--host", "[::1]:0", "--seed", "42"}, "host", script.hostInput());
+    stage.waitUntil([&] { return joinLineOf(host.err).has_value() || !host.running; }, 10s);
+    join = joinLineOf(host.err).value_or(JoinLine{});
+    ASSERT_FALSE(join.code.empty()) << host.err;
+    Started& guest = stage.start({program, "--join", "[::1]:" + join.port, "--seed", "42"}, "guest",
+                                 script.guestInput(join.code));
+    ASSERT_TRUE(stage.waitForEnd(guest, 30s)) << guest.err;
+    ASSERT_TRUE(stage.waitForEnd(host, 10s)) << host.err;
+    EXPECT_EQ(guest.status, 0) << guest.err;
+    EXPECT_EQ(host.status, 0) << host.err;
+    EXPECT_NE(host.err.find("player 2 joined from ::1"), std::string::npos) << host.err;
+    EXPECT_NE(guest.out.find("The body of Bob falls to the ground"), std::string::npos);
+}
 
 } // namespace

@@ -37,7 +37,8 @@ struct JoinLine {
 inline std::optional<JoinLine> joinLineOf(const std::string& errors)
 {
     std::smatch found;
-    static const std::regex line("--join 127\\.0\\.0\\.1:([0-9]+).*join code ([0-9-]+)");
+    static const std::regex line(
+        "--join (?:127\\.0\\.0\\.1|\\[::1\\]):([0-9]+).*join code ([0-9-]+)");
     if (!std::regex_search(errors, found, line)) {
         return std::nullopt;
     }
