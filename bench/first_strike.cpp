@@ -19,6 +19,7 @@
 #include "core/duel_state.h"
 #include "duel/run_duel.h"
 #include "match_seed.h"
+#include "number_argument.h"
 #include "players/computer.h"
 #include "players/smart.h"
 #include "simulation/simulation.h"
@@ -122,13 +123,6 @@ void play(const Strike& one, const Strike& two, std::uint32_t seed, Counts& coun
     }
 }
 
-bool parse(const char* text, long long& value)
-{
-    const char* end = text + std::strlen(text);
-    const auto [at, error] = std::from_chars(text, end, value);
-    return error == std::errc{} && at == end && value >= 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,7 +136,7 @@ int main(int argc, char** argv)
                            : arg == "--seed" ? &seed
                            : arg == "--jobs" ? &jobs
                                              : nullptr;
-        if (value == nullptr || i + 1 >= argc || !parse(argv[++i], *value)) {
+        if (value == nullptr || i + 1 >= argc || !parseNumber(argv[++i], *value) || *value < 1) {
             std::fprintf(stderr, "usage: first_strike [--bouts N] [--seed S] [--jobs J]\n");
             return 2;
         }

@@ -19,6 +19,7 @@
 
 #include "core/console.h"
 #include "core/duel_state.h"
+#include "number_argument.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -101,13 +102,6 @@ BoutFigures read(const std::string& text)
         }
     }
     return figures;
-}
-
-bool parseNumber(const char* text, long long& value)
-{
-    const char* end = text + std::strlen(text);
-    const auto [at, error] = std::from_chars(text, end, value);
-    return error == std::errc{} && at == end;
 }
 
 } // namespace

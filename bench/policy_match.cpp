@@ -25,6 +25,7 @@
 #include "core/duel_state.h"
 #include "duel/run_duel.h"
 #include "match_seed.h"
+#include "number_argument.h"
 #include "players/computer.h"
 #include "players/smart.h"
 #include "players/steady.h"
@@ -239,13 +240,6 @@ void printShare(std::string_view label, long count, long n)
     const Share share = shareOf(static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(n));
     std::printf("  %-22.*s %7ld  %5.1f %%  [%5.1f, %5.1f]\n", static_cast<int>(label.size()),
                 label.data(), count, 100.0 * share.share, 100.0 * share.low, 100.0 * share.high);
-}
-
-bool parseNumber(const char* text, long long& value)
-{
-    const char* end = text + std::strlen(text);
-    const auto [at, error] = std::from_chars(text, end, value);
-    return error == std::errc{} && at == end;
 }
 
 int usage(std::FILE* to, int status)

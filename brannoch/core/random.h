@@ -38,7 +38,15 @@ struct Random {
 
 inline constexpr int randomMax = 32767;
 
-// 0..11; 11 comes only from the largest draw.
+// The face of a die a draw gives: 0..11; 11 comes only from the largest draw. r * 11 /
+// 32767 in double precision is never within rounding of the next whole number unless it
+// is one, so whole-number division truncates to the same face and is cheaper.
+constexpr int faceOfDraw(int draw)
+{
+    return draw * 11 / randomMax;
+}
+
+// The face of the next draw: every die of every pool goes through here.
 int dieFace(Random& random);
 
 // 1..n+1; n+1 comes only from the largest draw.

@@ -28,7 +28,6 @@ class NetworkFiles final : public CharacterFiles {
             message = link_.takeOwn(MessageKind::file, 0);
         } else {
             const LoadResult result = loadCharacter(fighter);
-            message.turn = link_.turn();
             message.what = static_cast<std::uint8_t>(statusOf(result));
             for (std::size_t i = 0; i < std::size(characterFileFields); ++i) {
                 message.numbers[i] = fighter.*characterFileFields[i];
@@ -56,7 +55,6 @@ class NetworkFiles final : public CharacterFiles {
         if (number == own_ && !link_.replaying()) {
             const SaveResult result = saveCharacter(fighter);
             NetMessage message(MessageKind::saved);
-            message.turn = link_.turn();
             message.value = result.saved ? 1 : 0;
             link_.send(message);
             link_.nextTurn();
@@ -105,6 +103,19 @@ std::optional<std::string> readCodeLine(InputBuffer& input)
         }
     }
 }
+
+// While it lives, a read of standard input that would wait waits through the link, which
+// keeps the connection alive meanwhile.
+class WaitThroughLink {
+  public:
+    WaitThroughLink(InputBuffer& input, Link& link) : input_(input) { input_.setWaiter(&link); }
+    ~WaitThroughLink() { input_.setWaiter(nullptr); }
+    WaitThroughLink(const WaitThroughLink&) = delete;
+    WaitThroughLink& operator=(const WaitThroughLink&) = delete;
+
+  private:
+    InputBuffer& input_;
+};
 
 } // namespace
 
@@ -162,22 +173,19 @@ int runNetworkDuel(const NetworkDuel& duel, NetworkIo io)
     int status = 0;
     try {
         Link link(settings);
-        io.input.setWaiter(&link);
+        const WaitThroughLink waiting(io.input, link);
         if (duel.side == Side::host) {
             link.listen();
             link.waitForGuest();
         } else {
             const std::optional<std::string> digits = askForJoinCode(io);
             if (!digits) {
-                io.input.setWaiter(nullptr);
                 return linkStatus::notJoined;
             }
             link.join(*digits);
         }
         playOverLink(link, duel.side, io);
-        io.input.setWaiter(nullptr);
     } catch (const LinkEnded& ended) {
-        io.input.setWaiter(nullptr);
         io.console.flush();
         if (!ended.line.empty()) {
             io.notices << ended.line << '\n';

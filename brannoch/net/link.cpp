@@ -475,10 +475,13 @@ void Link::refuse(const std::string& reason)
     dropGuest(line, linkStatus::broken);
 }
 
-void Link::send(const NetMessage& message)
+void Link::send(NetMessage message)
 {
     if (message.kind != MessageKind::dice) {
         flushDraws();
+    }
+    if (carriesTurn(message.kind)) {
+        message.turn = turn_;
     }
     const std::string bytes = encodeMessage(message);
     if (keepTranscript_) {
@@ -533,20 +536,12 @@ NetMessage Link::receive(MessageKind kind, std::uint8_t what, int fighter,
         }
         NetMessage message = std::move(inbox_.front());
         inbox_.pop_front();
-        std::string reason;
-        if (message.kind != kind) {
-            reason = describeKind(message.kind) + " where the duel waits for " +
-                     describeKind(kind) + " from " + who(fighter);
-        } else if (carriesTurn(kind) && message.turn != turn_) {
-            reason = describeKind(kind) + " to question " + std::to_string(message.turn) +
-                     " where the duel is at question " + std::to_string(turn_);
-        } else if ((kind == MessageKind::answer || kind == MessageKind::letter) &&
-                   message.what != what) {
-            reason = describeKind(kind) + " to another question than the one asked";
-        } else if (settings_.side == Side::guest && kind != MessageKind::dice &&
-                   !unusedDraws_.empty()) {
+        std::string reason = misfit(message, kind, what, fighter);
+        if (reason.empty() && settings_.side == Side::guest && kind != MessageKind::dice &&
+            !unusedDraws_.empty()) {
             reason = "dice that were never rolled";
-        } else if (check) {
+        }
+        if (reason.empty() && check) {
             reason = check(message);
         }
         if (reason.empty()) {
@@ -561,12 +556,28 @@ NetMessage Link::receive(MessageKind kind, std::uint8_t what, int fighter,
     }
 }
 
+std::string Link::misfit(const NetMessage& message, MessageKind kind, std::uint8_t what,
+                         int fighter) const
+{
+    if (message.kind != kind) {
+        return describeKind(message.kind) + " where the duel waits for " + describeKind(kind) +
+               " from " + who(fighter);
+    }
+    if (carriesTurn(kind) && message.turn != turn_) {
+        return describeKind(kind) + " to question " + std::to_string(message.turn) +
+               " where the duel is at question " + std::to_string(turn_);
+    }
+    if ((kind == MessageKind::answer || kind == MessageKind::letter) && message.what != what) {
+        return describeKind(kind) + " to another question than the one asked";
+    }
+    return {};
+}
+
 NetMessage Link::takeOwn(MessageKind kind, std::uint8_t what)
 {
     const NetMessage own = std::get<NetMessage>(readMessage(own_.front()));
     own_.pop_front();
-    if (own.kind != kind || (carriesTurn(kind) && own.turn != turn_) ||
-        ((kind == MessageKind::answer || kind == MessageKind::letter) && own.what != what)) {
+    if (!misfit(own, kind, what, 2).empty()) {
         refuse("back an answer of yours that does not belong where the duel is");
     }
     return own;
@@ -598,7 +609,7 @@ int Link::nextDraw()
     if (unusedDraws_.empty()) {
         const NetMessage dice = receive(MessageKind::dice, 0, 1);
         for (const std::uint16_t draw : dice.draws) {
-            const int face = draw * 11 / largestDraw;
+            const int face = faceOfDraw(draw);
             rethrowRun_ = face == 0 || face >= 10 ? rethrowRun_ + 1 : 0;
             if (rethrowRun_ > longestRethrowRun) {
                 refuse("dice the random source never gives: more than " +

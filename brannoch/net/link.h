@@ -85,11 +85,11 @@ class Link final : public InputWaiter {
     // The duel whose fighters' names the notices use.
     void watch(const DuelState* state) { duel_ = state; }
 
-    std::uint32_t turn() const { return turn_; }
     void nextTurn() { ++turn_; }
 
-    // Sends a message of the duel (on the host, also kept for a guest that joins again).
-    void send(const NetMessage& message);
+    // Sends a message of the duel (on the host, also kept for a guest that joins again);
+    // one that answers a question goes with the turn the duel is at.
+    void send(NetMessage message);
     // The next message from the other program, which must be of this kind and answer
     // this question (what) of this turn, and pass check (which gives the reason it does
     // not, or nothing); fighter is whose answer it is, for the notice while waiting. A
@@ -138,6 +138,10 @@ class Link final : public InputWaiter {
                  Clock::time_point until = Clock::time_point::max());
     void serviceOnce(int inputFd, bool& inputReady, Clock::time_point until);
     void waitForMessage(MessageKind kind, int fighter);
+    // Why message is not the one of this kind, question (what) and turn the duel waits
+    // for from fighter; empty when it is.
+    std::string misfit(const NetMessage& message, MessageKind kind, std::uint8_t what,
+                       int fighter) const;
     void checkSignal();
     void endIfLeft();
     void readChannel();

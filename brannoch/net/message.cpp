@@ -3,29 +3,9 @@
 // where its kind says it ends: anything else is refused with the reason.
 #include "net/message.h"
 
+#include "core/random.h"
+#include "core/utf8.h"
 #include "net/wire.h"
-
-namespace {
-
-// The number of bytes a valid UTF-8 character starting with lead takes, or 0.
-std::size_t utf8Length(unsigned char lead)
-{
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
-}
-
-} // namespace
 
 bool isPlainName(std::string_view name)
 {
@@ -33,24 +13,14 @@ bool isPlainName(std::string_view name)
         return false;
     }
     for (std::size_t at = 0; at < name.size();) {
+        const std::size_t length = utf8CharacterLength(name.substr(at));
         const auto lead = static_cast<unsigned char>(name[at]);
-        const std::size_t length = utf8Length(lead);
-        if (length == 0 || name.size() - at < length) {
-            return false;
-        }
-        std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(name[at + i]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-        // C0 controls and the space, DEL, and the C1 controls some terminals obey.
-        const bool control = code <= 0x20 || (code >= 0x7F && code <= 0x9F);
-        if (overlong || surrogate || code > 0x10FFFF || control) {
+        // C0 controls and the space, DEL, and the C1 controls (U+0080..U+009F) some
+        // terminals obey.
+        const bool control =
+            (length == 1 && (lead <= 0x20 || lead == 0x7F)) ||
+            (length == 2 && lead == 0xC2 && static_cast<unsigned char>(name[at + 1]) <= 0x9F);
+        if (length == 0 || control) {
             return false;
         }
         at += length;
@@ -325,7 +295,7 @@ std::string readFields(ByteReader& in, NetMessage& message)
         message.draws.reserve(count);
         for (std::uint16_t i = 0; i < count && !in.failed(); ++i) {
             const std::uint16_t draw = in.u16();
-            if (draw > largestDraw) {
+            if (draw > randomMax) {
                 return "a draw the random source cannot give";
             }
             message.draws.push_back(draw);

@@ -17,11 +17,10 @@ inline constexpr std::uint16_t protocolVersion = 1;
 inline constexpr std::string_view protocolMagic = "BRANNOCH";
 
 // The longest message, the longest version text a hello may carry, and the most draws
-// one message of dice holds.
+// one message of dice holds (each at most randomMax).
 inline constexpr std::size_t mostMessageBytes = 4096;
 inline constexpr std::size_t mostVersionBytes = 32;
 inline constexpr std::size_t mostDrawsAtOnce = 1024;
-inline constexpr int largestDraw = 32767;
 
 using Bytes16 = std::array<unsigned char, 16>;
 using Bytes32 = std::array<unsigned char, 32>;

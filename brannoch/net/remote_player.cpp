@@ -22,6 +22,26 @@ std::uint8_t questionOf(Together question)
     return static_cast<std::uint8_t>(togetherBase + static_cast<std::uint8_t>(question));
 }
 
+// An answer that arrived, or one of this player's given back after a drop, typed at the
+// prompt as it was given and read as a typed line is read.
+bool typeNumber(Console& console, int value, int& field)
+{
+    console.type(std::to_string(value));
+    return console.readNumber(field);
+}
+
+std::string typeName(Console& console, const std::string& name)
+{
+    console.type(name);
+    return console.readName();
+}
+
+char typeLetter(Console& console, int letter)
+{
+    console.type(std::string(1, static_cast<char>(letter)));
+    return console.readYesNo();
+}
+
 // The fighter 1 throw is the one kept secret: fighter 1 answers it first.
 bool isSecretThrow(const Question& question)
 {
@@ -47,8 +67,7 @@ bool RemotePlayer::typeAnswer(Console& console, std::uint8_t what, const Answers
                                                           std::to_string(arrived.value) + ")";
         });
     link_.nextTurn();
-    console.type(std::to_string(message.value));
-    return console.readNumber(field);
+    return typeNumber(console, message.value, field);
 }
 
 bool RemotePlayer::answer(Console& console, const Question& question, int& field)
@@ -89,8 +108,7 @@ bool RemotePlayer::name(Console& console, int, std::string& name)
 {
     const NetMessage message = link_.receive(MessageKind::name, 0, fighter_);
     link_.nextTurn();
-    console.type(message.text);
-    name = console.readName();
+    name = typeName(console, message.text);
     return true;
 }
 
@@ -107,7 +125,6 @@ bool RelayedPlayer::relay(std::uint8_t what, bool read, const Answers& accepted,
         return read; // the rules ask again; nothing travels
     }
     NetMessage message(MessageKind::answer);
-    message.turn = link_.turn();
     message.what = what;
     message.value = field;
     link_.send(message);
@@ -115,14 +132,18 @@ bool RelayedPlayer::relay(std::uint8_t what, bool read, const Answers& accepted,
     return true;
 }
 
+// Joined again: the answer given before the drop is shown as it was given.
+bool RelayedPlayer::replayAnswer(Console& console, std::uint8_t what, int& field)
+{
+    const NetMessage own = link_.takeOwn(MessageKind::answer, what);
+    link_.nextTurn();
+    return typeNumber(console, own.value, field);
+}
+
 bool RelayedPlayer::answer(Console& console, const Question& question, int& field)
 {
     if (link_.replaying()) {
-        // Joined again: the answer given before the drop is shown as it was given.
-        const NetMessage own = link_.takeOwn(MessageKind::answer, questionOf(question.decision));
-        link_.nextTurn();
-        console.type(std::to_string(own.value));
-        return console.readNumber(field);
+        return replayAnswer(console, questionOf(question.decision), field);
     }
     const bool read = local_.answer(console, question, field);
     if (!isSecretThrow(question) || !read || !question.accepted.contains(field)) {
@@ -131,7 +152,6 @@ bool RelayedPlayer::answer(Console& console, const Question& question, int& fiel
     // The host's throw travels sealed; it is opened once the guest's has come.
     sealed_ = Sealed{field, randomBytes32()};
     NetMessage message(MessageKind::throwSealed);
-    message.turn = link_.turn();
     message.bytes = commitment(throwCommitted(field), sealed_->opening);
     link_.send(message);
     link_.nextTurn();
@@ -142,7 +162,6 @@ bool RelayedPlayer::reveal(Console&, const Question&, int&)
 {
     if (sealed_) {
         NetMessage message(MessageKind::throwOpened);
-        message.turn = link_.turn();
         message.value = sealed_->red;
         message.bytes = sealed_->opening;
         link_.send(message);
@@ -157,8 +176,7 @@ bool RelayedPlayer::name(Console& console, int fighter, std::string& name)
     if (link_.replaying()) {
         const NetMessage own = link_.takeOwn(MessageKind::name, 0);
         link_.nextTurn();
-        console.type(own.text);
-        name = console.readName();
+        name = typeName(console, own.text);
         return true;
     }
     // The other screen shows only plain text: a name with control characters, or one
@@ -167,7 +185,6 @@ bool RelayedPlayer::name(Console& console, int fighter, std::string& name)
         return false;
     }
     NetMessage message(MessageKind::name);
-    message.turn = link_.turn();
     message.text = name;
     link_.send(message);
     link_.nextTurn();
@@ -177,10 +194,7 @@ bool RelayedPlayer::name(Console& console, int fighter, std::string& name)
 bool RelayedPlayer::value(Console& console, const SetUpQuestion& question, int& field)
 {
     if (link_.replaying()) {
-        const NetMessage own = link_.takeOwn(MessageKind::answer, questionOf(question.value));
-        link_.nextTurn();
-        console.type(std::to_string(own.value));
-        return console.readNumber(field);
+        return replayAnswer(console, questionOf(question.value), field);
     }
     const bool read = local_.value(console, question, field);
     return relay(questionOf(question.value), read, question.accepted, field);
@@ -191,13 +205,10 @@ bool RelayedPlayer::value(Console& console, const SetUpQuestion& question, int& 
 char NetworkTable::ownLetter(Console& console, std::uint8_t what)
 {
     if (link_.replaying()) {
-        const NetMessage own = link_.takeOwn(MessageKind::letter, what);
-        console.type(std::string(1, static_cast<char>(own.value)));
-        return console.readYesNo();
+        return typeLetter(console, link_.takeOwn(MessageKind::letter, what).value);
     }
     const char letter = console.readYesNo();
     NetMessage message(MessageKind::letter);
-    message.turn = link_.turn();
     message.what = what;
     message.value = letter;
     link_.send(message);
@@ -206,10 +217,8 @@ char NetworkTable::ownLetter(Console& console, std::uint8_t what)
 
 char NetworkTable::otherLetter(Console& console, std::uint8_t what)
 {
-    const NetMessage message =
-        link_.receive(MessageKind::letter, what, side_ == Side::host ? 2 : 1);
-    console.type(std::string(1, static_cast<char>(message.value)));
-    return console.readYesNo();
+    return typeLetter(console,
+                      link_.receive(MessageKind::letter, what, side_ == Side::host ? 2 : 1).value);
 }
 
 Letters NetworkTable::yesNo(Console& console, Together question)
@@ -238,7 +247,6 @@ void NetworkTable::pressKey(Console& console)
             terminalKeyPauseWith(&link_);
         }
         NetMessage pressed(MessageKind::key);
-        pressed.turn = link_.turn();
         link_.send(pressed);
     }
     link_.receive(MessageKind::key, 0, side_ == Side::host ? 2 : 1);

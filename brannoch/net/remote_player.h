@@ -44,6 +44,7 @@ class RelayedPlayer final : public Player {
 
   private:
     bool relay(std::uint8_t what, bool read, const Answers& accepted, int field);
+    bool replayAnswer(Console& console, std::uint8_t what, int& field);
 
     Link& link_;
     Player& local_;

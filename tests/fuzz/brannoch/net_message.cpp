@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/random.h"
 #include "fuzz_check.h"
 #include "net/frame.h"
 #include "net/message.h"
@@ -37,7 +38,7 @@ void checkMessage(std::string_view bytes)
         fuzzCheck(!message.draws.empty() && message.draws.size() <= mostDrawsAtOnce,
                   "dice in a number no message holds");
         for (const std::uint16_t draw : message.draws) {
-            fuzzCheck(draw <= largestDraw, "a draw the random source cannot give");
+            fuzzCheck(draw <= randomMax, "a draw the random source cannot give");
         }
     }
     if (message.kind == MessageKind::yours) {
