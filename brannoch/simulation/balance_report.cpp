@@ -294,16 +294,6 @@ std::string partialLines(const RunDescription& run, const std::vector<ReportRow>
            repeatCommand(run, done, stoppedAt, stoppedAt);
 }
 
-// A file name on the screen: its control characters shown as '?', so that none of
-// them reaches the terminal.
-std::string shownFile(std::string text)
-{
-    std::replace_if(
-        text.begin(), text.end(),
-        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
-    return text;
-}
-
 // The fighters' values, one line each; the swept value shows its range.
 void fighterTable(std::string& text, const RunDescription& run)
 {
@@ -503,7 +493,8 @@ std::string tableReport(const RunDescription& run, const std::vector<ReportRow>&
         text += label(run, 1) + " against " + label(run, 2) + ": " + number(run.bouts) +
                 " bouts, " + repeatHint(run) + "\n";
     }
-    text += "fighters from " + shownFile(run.files[0]) + " and " + shownFile(run.files[1]) + "\n";
+    text += "fighters from " + shownOnScreen(run.files[0]) + " and " + shownOnScreen(run.files[1]) +
+            "\n";
     if (run.partial) {
         text += partialLines(run, rows);
     }

@@ -36,6 +36,14 @@ std::string hexBytes(std::string_view bytes)
     return hex;
 }
 
+std::string shownOnScreen(std::string text)
+{
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+    return text;
+}
+
 std::string shellWord(std::string_view text)
 {
     const auto plain = [](char c) {

@@ -18,6 +18,7 @@
 #include "core/whole_number.h"
 #include "duel/character_file.h"
 #include "simulation/balance_report.h"
+#include "simulation/report_text.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -34,13 +35,10 @@ std::string fighterName(const std::string& path)
     return name;
 }
 
-// text in quotes, with control characters shown as '?', so a complaint stays one line.
+// text in quotes, as shown on the screen, so a complaint stays one line.
 std::string quoted(std::string text)
 {
-    std::replace_if(
-        text.begin(), text.end(),
-        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
-    return "'" + text + "'";
+    return "'" + shownOnScreen(std::move(text)) + "'";
 }
 
 // Why the game could not take name as typed at its name prompt, if it could not.
