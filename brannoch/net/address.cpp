@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -100,9 +99,12 @@ std::optional<Endpoint> splitHostAndPort(std::string_view text, std::uint16_t po
     return endpoint;
 }
 
-void setNonBlocking(int fd)
+// Answers are small and each is waited for: none may wait for the one before it to be
+// acknowledged.
+void sendAtOnce(int fd)
 {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
 } // namespace
@@ -251,11 +253,18 @@ int connectTo(const Endpoint& endpoint, int timeoutMs, std::string& error)
     }
     freeaddrinfo(found);
     if (connected >= 0) {
-        setNonBlocking(connected);
-        const int yes = 1;
-        setsockopt(connected, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        sendAtOnce(connected);
     }
     return connected;
+}
+
+int acceptFrom(int listener)
+{
+    const int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd >= 0) {
+        sendAtOnce(fd);
+    }
+    return fd;
 }
 
 std::string peerAddress(int fd)

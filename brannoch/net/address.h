@@ -33,5 +33,8 @@ std::vector<int> listenOn(const Endpoint& endpoint, std::uint16_t& port, std::st
 // Tries each address the name has, each for at most timeoutMs.
 int connectTo(const Endpoint& endpoint, int timeoutMs, std::string& error);
 
+// A connection waiting at a listening socket, taken, non-blocking; -1 when none waits.
+int acceptFrom(int listener);
+
 // The address of the other end of a connected socket, for a person.
 std::string peerAddress(int fd);

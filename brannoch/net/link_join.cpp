@@ -1,13 +1,7 @@
 // The link's joining: the host listening, checking one code a second, letting its one
 // guest in (or in again, with the duel so far) and turning others away; the guest
 // greeting, proving the code and being welcomed.
-#include <cerrno>
-#include <cstring>
-
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "net/address.h"
@@ -72,14 +66,10 @@ void Link::waitForGuest()
 
 void Link::acceptGuests(int listener)
 {
-    const int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int fd = acceptFrom(listener);
     if (fd < 0) {
         return;
     }
-    // Answers are small and each is waited for: none may wait for the one before it
-    // to be acknowledged.
-    const int yes = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     auto channel = std::make_unique<Channel>(fd);
     channel->address = peerAddress(fd);
     if (guestPresent_) {

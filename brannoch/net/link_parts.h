@@ -3,6 +3,7 @@
 // limits and timings, the code's keys, one connection, and a guest still joining.
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <optional>
